@@ -1,0 +1,109 @@
+// The console layer: line output through one 128-byte buffer, the console
+// error state, and the two input operations (number reader and line skip)
+// over the shared standard input state.
+//
+// No operation here returns an error to its caller. A failing operation
+// records its code in the error state and the rest of the statement still
+// runs; CheckIo, called at the end of every output line and every input
+// statement, turns a pending code into an EInOutError.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "os_seam.h"
+
+namespace rovnice {
+
+class TConsole {
+public:
+    static constexpr std::int32_t BufferSize = 128;
+
+    explicit TConsole(TOsSeam& System) : Os(System) {}
+    TConsole(const TConsole&) = delete;
+    TConsole& operator=(const TConsole&) = delete;
+
+    // Output pieces. Neither writes anything out by itself unless the
+    // buffer fills; WriteLineEnd also writes it out on a console.
+    void Write(std::string_view Text);
+    void Write(std::int32_t Value);
+    void WriteLineEnd();
+
+    // A whole line: its pieces, the line end, then the test. Inlined so
+    // that the test belongs to the caller's line, each its own test site.
+    [[gnu::always_inline]] inline void WriteLine(std::string_view Text) {
+        Write(Text);
+        WriteLineEnd();
+        CheckIo();
+    }
+    [[gnu::always_inline]] inline void WriteLine(std::string_view Text, std::int32_t Value) {
+        Write(Text);
+        Write(Value);
+        WriteLineEnd();
+        CheckIo();
+    }
+    [[gnu::always_inline]] inline void WriteLine() {
+        WriteLineEnd();
+        CheckIo();
+    }
+
+    // Number reader: skips separators, reads a token of at most 32 token
+    // characters and converts it. Returns 0 at the end of input; sets the
+    // error state to 106 for a malformed number (and then returns 0).
+    std::int32_t ReadInteger();
+
+    // Line skip: discards the rest of the input line, its line feed
+    // included, or everything up to the end of input.
+    void SkipLine();
+
+    // The test of the console error state. A pending code is taken out
+    // and raised as an EInOutError whose position is that of the caller,
+    // so every call site is a test site of its own.
+    ROVNICE_NOINLINE void CheckIo();
+
+    // Writes out what the buffer holds; a failure is recorded in the
+    // error state like any other. Used at the normal end, and just before
+    // the failure report (where a CheckIo follows).
+    void WriteOutBuffer();
+
+    std::int32_t PendingError() const { return ErrorCode; }
+
+private:
+    static constexpr int EndOfInput = -1;
+    static constexpr std::uint8_t EndOfInputByte = 26;
+
+    void SetError(std::int32_t Code) { ErrorCode = Code; }
+    void WriteBytes(const char* Bytes, std::size_t Length);
+    bool FillInput();
+
+    // Character fetch: the next byte, consumed, or EndOfInput.
+    int Fetch() {
+        if (InputPosition == InputLength && !FillInput()) return EndOfInput;
+        const std::uint8_t Character = InputBuffer[InputPosition];
+        if (Character == EndOfInputByte) {
+            AtEndOfInput = true;
+            return EndOfInput;
+        }
+        ++InputPosition;
+        return Character;
+    }
+    // Hands the byte that Fetch just returned back to the input.
+    void PushBack() { --InputPosition; }
+
+    TOsSeam& Os;
+    std::int32_t ErrorCode = 0;
+
+    bool OutputOpen = false;
+    bool OutputIsConsole = false;
+    std::int32_t OutputLength = 0;
+    std::uint8_t OutputBuffer[BufferSize];
+
+    bool InputOpen = false;
+    bool AtEndOfInput = false;
+    std::int32_t InputPosition = 0;
+    std::int32_t InputLength = 0;
+    std::uint8_t InputBuffer[BufferSize];
+};
+
+}  // namespace rovnice

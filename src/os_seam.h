@@ -1,0 +1,71 @@
+// The one seam between the program and the operating system.
+//
+// Everything the console layer needs from the system passes through
+// TOsSeam: the type query of the standard output, opening the standard
+// input, reads, writes, the failure report's own write, the module name,
+// the image base for failure positions, and the end of the process.
+// Each platform has its own file behind it; unit tests put a fake here
+// that can fail any read or write on purpose.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#if defined(_MSC_VER)
+#include <intrin.h>
+#define ROVNICE_NOINLINE __declspec(noinline)
+#define ROVNICE_RETURN_ADDRESS() reinterpret_cast<std::uintptr_t>(_ReturnAddress())
+#else
+#define ROVNICE_NOINLINE __attribute__((noinline))
+#define ROVNICE_RETURN_ADDRESS() reinterpret_cast<std::uintptr_t>(__builtin_return_address(0))
+#endif
+
+namespace rovnice {
+
+// What the standard output turned out to be when it was taken into use.
+enum class TOutputKind {
+    Unavailable,  // no handle, or no known type: the first write fails with 105
+    Console,      // a character device: written out at every line end
+    Blocks,       // a disk file or a pipe: written out in 128-byte blocks
+};
+
+class TOsSeam {
+public:
+    virtual ~TOsSeam() = default;
+
+    // Takes the standard output into use and tells what it is.
+    virtual TOutputKind OpenOutput() = 0;
+
+    // Takes the standard input into use; false when it cannot be opened.
+    virtual bool OpenInput() = 0;
+
+    // One read of at most Capacity bytes from the standard input.
+    // Returns 0 and sets Count (0 is the end of input), or returns the
+    // system's error number of a failed read. A read that fails because
+    // the writing end of a pipe has gone is the end of input, not an error.
+    virtual std::int32_t ReadInput(std::uint8_t* Buffer, std::int32_t Capacity,
+                                   std::int32_t& Count) = 0;
+
+    // Writes all Length bytes to the standard output; returns 0, or the
+    // system's error number of the write that failed.
+    virtual std::int32_t WriteOutput(const std::uint8_t* Bytes, std::int32_t Length) = 0;
+
+    // Writes the failure report to the standard error, converted to the
+    // console's code page where the system has one. The outcome is ignored.
+    virtual void WriteReport(const char* Text, std::size_t Length) = 0;
+
+    // The running executable's file name without its directory; returns
+    // its length (at most Capacity, 0 when unknown).
+    virtual std::size_t ModuleName(char* Buffer, std::size_t Capacity) = 0;
+
+    // Where the program image starts in memory: failure positions are
+    // counted from here, so they do not change with the load address.
+    virtual std::uintptr_t ImageBase() = 0;
+
+    [[noreturn]] virtual void Exit(int ExitCode) = 0;
+};
+
+// The seam of the system this program was built for, set up for the run.
+TOsSeam& PlatformSeam(int ArgumentCount, char** Arguments);
+
+}  // namespace rovnice
