@@ -23,6 +23,7 @@ void RunEquationDialogue(TConsole& Console) {
     Console.WriteLine("Vypocet \"DETERMINANTU\" :");
     Console.WriteLine();
 
+    ComputeCyclicDeterminant(Console, Table, RunningTotal);
 
     Console.SkipLine();
     Console.CheckIo();
