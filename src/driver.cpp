@@ -14,6 +14,7 @@ void RunEquationDialogue(TConsole& Console) {
     Console.WriteLine();
 
     EnterCoefficients(Console, Table);
+    ShowSystemPreview(Console, Table);
 
     Console.WriteLine("Pro zahajeni vypoctu stiskni ENTER");
     Console.SkipLine();
