@@ -1,0 +1,149 @@
+// The cyclic diagonal rule: the spec's worked cases, each product family
+// on its own, and agreement with an independent model on random tables.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <random>
+#include <string>
+
+#include "determinant.h"
+#include "dialogue.h"
+#include "failure.h"
+#include "support/fake_seam.h"
+#include "support/transcript.h"
+
+namespace rovnice {
+namespace {
+
+using Values = std::array<std::int32_t, 7>;  // six subtotals, then the final value
+
+TCoefficientTable Fill(const std::function<std::int64_t(int, int)>& Cell) {
+    TCoefficientTable Table;
+    for (int R = 0; R < 10; ++R)
+        for (int C = 0; C < 11; ++C) Table.At(R, C) = static_cast<std::int32_t>(Cell(R, C));
+    return Table;
+}
+
+// The eight lines the computation writes, through a real console.
+std::string ComputedLines(const TCoefficientTable& Table, std::int32_t& RunningTotal) {
+    testing::TFakeSeam Os;
+    TConsole Console(Os);
+    ComputeCyclicDeterminant(Console, Table, RunningTotal);
+    Console.WriteOutBuffer();
+    return Os.Delivered;
+}
+
+std::string ExpectedLines(const Values& V) {
+    std::string Out;
+    for (int I = 0; I < 6; ++I) Out += "Mezisoucet: " + std::to_string(V[I]) + "\r\n";
+    return Out + "-------------------------------\r\nHlavni determinant je: " + std::to_string(V[6]) + "\r\n";
+}
+
+struct TCase {
+    const char* Name;
+    std::function<std::int64_t(int, int)> Cell;  // r, c -> value; column 10 is the right-hand side
+    Values Expected;
+};
+
+const int Term12Columns[10] = {0, 9, 8, 7, 6, 5, 4, 3, 2, 1};
+
+const TCase Cases[] = {
+    {"AllZero", [](int, int) { return 0; }, {0, 0, 0, 0, 0, 0, 0}},
+    {"Identity", [](int R, int C) { return R == C; }, {1, 1, 1, 1, 1, 1, 1}},
+    {"AllOne", [](int R, int C) { return C < 10 ? 1 : R; }, {3, 6, 9, 8, 5, 2, 0}},
+    {"AllMinusOne", [](int, int) { return -1; }, {3, 6, 9, 8, 5, 2, 0}},
+    {"AllMaximum", [](int, int) { return 2147483647; }, {3, 6, 9, 8, 5, 2, 0}},
+    {"PowersOfTwoInRowZero", [](int R, int C) { return R == 0 && C < 10 ? std::int64_t{1} << C : 1; },
+     {7, 63, 511, 510, 496, 384, 0}},
+    {"TenOnTheDiagonal", [](int R, int C) { return R == C ? 10 : 0; },
+     {1410065408, 1410065408, 1410065408, 1410065408, 1410065408, 1410065408, 1410065408}},
+    {"NineOnTheDiagonal", [](int R, int C) { return R == C ? 9 : 0; },
+     {-808182895, -808182895, -808182895, -808182895, -808182895, -808182895, -808182895}},
+    {"ProductWrapsToZero", [](int R, int C) { return R != C ? 0 : R < 2 ? 65536 : 1; }, {0, 0, 0, 0, 0, 0, 0}},
+    {"AllTen", [](int, int) { return 10; },
+     {-64771072, -129542144, -194313216, -1604378624, -1539607552, -1474836480, 0}},
+    {"SumWraps",
+     [](int R, int C) { return R == 0 && C == 0 ? 2147483647 : (R == C || C == (R + 1) % 10) ? 1 : 0; },
+     {-2147483647 - 1, -2147483647 - 1, -2147483647 - 1, -2147483647 - 1, -2147483647 - 1,
+      -2147483647 - 1, -2147483647 - 1}},
+    {"OneToHundred", [](int R, int C) { return C < 10 ? 10 * R + C + 1 : -R; },
+     {-40094464, 16572800, 1357932928, -59948928, -1543568640, -1198709504, -240193536}},
+    {"OnlyTerm12", [](int R, int C) { return C == Term12Columns[R]; }, {0, 0, 0, -1, -1, -1, -1}},
+    {"RightHandSidesIgnored",
+     [](int R, int C) { return C == 10 ? (R % 2 == 0 ? -2147483648LL : 2147483647LL) : R == C; },
+     {1, 1, 1, 1, 1, 1, 1}},
+    {"ShiftedIdentity", [](int R, int C) { return C == (R + 1) % 10; }, {1, 1, 1, 1, 1, 1, 1}},
+    {"FirstTwoColumnsExchanged",
+     [](int R, int C) { return R < 2 ? C == 1 - R : R == C; }, {0, 0, 0, 0, 0, 0, 0}},
+};
+
+TEST(CyclicDeterminant, GivesTheWorkedValues) {
+    for (const TCase& Case : Cases) {
+        std::int32_t RunningTotal = 0;
+        EXPECT_EQ(ComputedLines(Fill(Case.Cell), RunningTotal), ExpectedLines(Case.Expected)) << Case.Name;
+        EXPECT_EQ(RunningTotal, Case.Expected[6]) << Case.Name;
+    }
+}
+
+TEST(CyclicDeterminant, ContinuesFromTheRunningTotalItIsGiven) {
+    std::int32_t RunningTotal = 0;
+    ComputedLines(Fill([](int R, int C) { return R == C; }), RunningTotal);
+    EXPECT_EQ(RunningTotal, 1);
+}
+
+TEST(CyclicDeterminant, EachTermTakesItsOwnCellsWithItsSign) {
+    // The columns of each term as the rule lists them, row by row.
+    for (int Index = 0; Index < TermCount; ++Index) {
+        const int K = Index < 10 ? Index : (Index + 9) % 10;
+        const int Step = Index < 10 ? 1 : -1;
+        const TCoefficientTable Table =
+            Fill([&](int R, int C) { return C == ((K + Step * R) % 10 + 10) % 10; });
+        for (int Other = 0; Other < TermCount; ++Other)
+            EXPECT_EQ(Term(Table, Other), Other == Index ? (Index < 10 ? 1 : -1) : 0)
+                << "cells of term " << Index + 1 << ", term " << Other + 1;
+        std::int32_t RunningTotal = 0;
+        ComputedLines(Table, RunningTotal);
+        EXPECT_EQ(RunningTotal, Index < 10 ? 1 : -1);
+    }
+}
+
+TEST(CyclicDeterminant, ProductsStartAtTheirRowZeroColumn) {
+    const TCoefficientTable Table =
+        Fill([](int R, int C) { return R == 0 && C < 10 ? std::int64_t{1} << C : 1; });
+    for (int K = 0; K < 10; ++K) {
+        EXPECT_EQ(DiagonalProduct(Table, K), 1 << K);
+        EXPECT_EQ(AntiDiagonalProduct(Table, K), 1 << K);
+    }
+}
+
+TEST(CyclicDeterminant, AgreesWithAnIndependentModel) {
+    std::mt19937 Random(20261216);
+    const std::int64_t Ranges[] = {3, 100, 70000, 2147483648LL};
+    for (int Round = 0; Round < 400; ++Round) {
+        const std::int64_t Range = Ranges[Round % 4];
+        std::uniform_int_distribution<std::int64_t> Cell(-Range, Range - 1);
+        testing::TTable Model{};
+        TCoefficientTable Table;
+        for (int R = 0; R < 10; ++R)
+            for (int C = 0; C < 11; ++C) Table.At(R, C) = Model[R][C] = static_cast<std::int32_t>(Cell(Random));
+        std::int32_t RunningTotal = 0;
+        ASSERT_EQ(ComputedLines(Table, RunningTotal), ExpectedLines(testing::CyclicValues(Model)))
+            << "round " << Round;
+    }
+}
+
+TEST(CyclicDeterminant, StopsAtTheFirstFailedLine) {
+    testing::TFakeSeam Os;
+    Os.Output = TOutputKind::Console;
+    Os.WriteFailures = {{2, 28}};
+    TConsole Console(Os);
+    std::int32_t RunningTotal = 0;
+    EXPECT_THROW(ComputeCyclicDeterminant(Console, Fill([](int, int) { return 1; }), RunningTotal),
+                 EInOutError);
+    EXPECT_EQ(Os.Delivered, "Mezisoucet: 3\r\n");
+    EXPECT_EQ(Os.Writes.size(), 2u);
+}
+
+}  // namespace
+}  // namespace rovnice
