@@ -10,6 +10,7 @@
 #include "determinant.h"
 #include "dialogue.h"
 #include "failure.h"
+#include "support/computation_cases.h"
 #include "support/fake_seam.h"
 #include "support/transcript.h"
 
@@ -40,49 +41,17 @@ std::string ExpectedLines(const Values& V) {
     return Out + "-------------------------------\r\nHlavni determinant je: " + std::to_string(V[6]) + "\r\n";
 }
 
-struct TCase {
-    const char* Name;
-    std::function<std::int64_t(int, int)> Cell;  // r, c -> value; column 10 is the right-hand side
-    Values Expected;
-};
-
-const int Term12Columns[10] = {0, 9, 8, 7, 6, 5, 4, 3, 2, 1};
-
-const TCase Cases[] = {
-    {"AllZero", [](int, int) { return 0; }, {0, 0, 0, 0, 0, 0, 0}},
-    {"Identity", [](int R, int C) { return R == C; }, {1, 1, 1, 1, 1, 1, 1}},
-    {"AllOne", [](int R, int C) { return C < 10 ? 1 : R; }, {3, 6, 9, 8, 5, 2, 0}},
-    {"AllMinusOne", [](int, int) { return -1; }, {3, 6, 9, 8, 5, 2, 0}},
-    {"AllMaximum", [](int, int) { return 2147483647; }, {3, 6, 9, 8, 5, 2, 0}},
-    {"PowersOfTwoInRowZero", [](int R, int C) { return R == 0 && C < 10 ? std::int64_t{1} << C : 1; },
-     {7, 63, 511, 510, 496, 384, 0}},
-    {"TenOnTheDiagonal", [](int R, int C) { return R == C ? 10 : 0; },
-     {1410065408, 1410065408, 1410065408, 1410065408, 1410065408, 1410065408, 1410065408}},
-    {"NineOnTheDiagonal", [](int R, int C) { return R == C ? 9 : 0; },
-     {-808182895, -808182895, -808182895, -808182895, -808182895, -808182895, -808182895}},
-    {"ProductWrapsToZero", [](int R, int C) { return R != C ? 0 : R < 2 ? 65536 : 1; }, {0, 0, 0, 0, 0, 0, 0}},
-    {"AllTen", [](int, int) { return 10; },
-     {-64771072, -129542144, -194313216, -1604378624, -1539607552, -1474836480, 0}},
-    {"SumWraps",
-     [](int R, int C) { return R == 0 && C == 0 ? 2147483647 : (R == C || C == (R + 1) % 10) ? 1 : 0; },
-     {-2147483647 - 1, -2147483647 - 1, -2147483647 - 1, -2147483647 - 1, -2147483647 - 1,
-      -2147483647 - 1, -2147483647 - 1}},
-    {"OneToHundred", [](int R, int C) { return C < 10 ? 10 * R + C + 1 : -R; },
-     {-40094464, 16572800, 1357932928, -59948928, -1543568640, -1198709504, -240193536}},
-    {"OnlyTerm12", [](int R, int C) { return C == Term12Columns[R]; }, {0, 0, 0, -1, -1, -1, -1}},
-    {"RightHandSidesIgnored",
-     [](int R, int C) { return C == 10 ? (R % 2 == 0 ? -2147483648LL : 2147483647LL) : R == C; },
-     {1, 1, 1, 1, 1, 1, 1}},
-    {"ShiftedIdentity", [](int R, int C) { return C == (R + 1) % 10; }, {1, 1, 1, 1, 1, 1, 1}},
-    {"FirstTwoColumnsExchanged",
-     [](int R, int C) { return R < 2 ? C == 1 - R : R == C; }, {0, 0, 0, 0, 0, 0, 0}},
-};
+TCoefficientTable FromModel(const testing::TTable& Model) {
+    return Fill([&](int R, int C) { return Model[R][C]; });
+}
 
 TEST(CyclicDeterminant, GivesTheWorkedValues) {
-    for (const TCase& Case : Cases) {
+    for (const auto& Case : testing::ComputationCases()) {
         std::int32_t RunningTotal = 0;
-        EXPECT_EQ(ComputedLines(Fill(Case.Cell), RunningTotal), ExpectedLines(Case.Expected)) << Case.Name;
+        EXPECT_EQ(ComputedLines(FromModel(Case.Table), RunningTotal), ExpectedLines(Case.Expected))
+            << Case.Name;
         EXPECT_EQ(RunningTotal, Case.Expected[6]) << Case.Name;
+        EXPECT_EQ(testing::CyclicValues(Case.Table), Case.Expected) << "the test model, " << Case.Name;
     }
 }
 

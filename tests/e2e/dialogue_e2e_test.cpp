@@ -1,0 +1,199 @@
+// The built program, run as a user runs it: real pipes, files and a
+// pseudo-terminal, compared byte for byte with an independent model.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/process.h"
+#include "support/computation_cases.h"
+#include "support/transcript.h"
+
+namespace rovnice::testing {
+namespace {
+
+TOutcome RunWithInput(const std::string& Input, TOutputTarget Output = TOutputTarget::Pipe) {
+    TLaunch Setup;
+    Setup.Command = {ProgramPath()};
+    Setup.InputBytes = Input;
+    Setup.Output = Output;
+    return Launch(Setup);
+}
+
+void ExpectNormalRun(const TOutcome& Outcome, const TTable& Table, const std::string& Context) {
+    EXPECT_EQ(Outcome.ExitCode, 0) << Context;
+    EXPECT_EQ(Outcome.Stdout, Transcript(Table)) << Context;
+    EXPECT_EQ(Outcome.Stderr, "") << Context;
+}
+
+// ---- Computation --------------------------------------------------------
+
+TEST(Computation, EveryWorkedCaseOnAPipeAndOnAFile) {
+    for (const auto& Case : ComputationCases()) {
+        ASSERT_EQ(CyclicValues(Case.Table), Case.Expected) << Case.Name;
+        ExpectNormalRun(RunWithInput(DialogueInput(Case.Table)), Case.Table, Case.Name);
+        ExpectNormalRun(RunWithInput(DialogueInput(Case.Table, "\r\n"), TOutputTarget::File), Case.Table,
+                        std::string(Case.Name) + " on a file");
+    }
+}
+
+// ---- Preview ------------------------------------------------------------
+
+TEST(Preview, ShowsNumbersAsTheyAreWithoutAlignment) {
+    TTable Table{};
+    const std::int32_t Worked[11] = {3, -12, 0, 7, 100, -5, 2, 2147483647, -2147483647 - 1, 9, -40};
+    for (int C = 0; C < 11; ++C) Table[4][C] = Worked[C];
+    for (int C = 0; C < 11; ++C) Table[9][C] = -2147483647 - 1;
+    const TOutcome Outcome = RunWithInput(DialogueInput(Table));
+    ExpectNormalRun(Outcome, Table, "worked row");
+    EXPECT_NE(Outcome.Stdout.find("\r\n0  0  0  0  0  0  0  0  0  0 = 0\r\n"
+                                  "3  -12  0  7  100  -5  2  2147483647  -2147483648  9 = -40\r\n"),
+              std::string::npos);
+    const std::string Widest = [] {
+        std::string Line = "-2147483648";
+        for (int C = 1; C < 10; ++C) Line += "  -2147483648";
+        return Line + " = -2147483648";
+    }();
+    ASSERT_EQ(Widest.size(), 142u);
+    EXPECT_NE(Outcome.Stdout.find("\r\n" + Widest + "\r\n" + std::string(70, '-') + "\r\n"
+                                  "Pro zahajeni vypoctu stiskni ENTER\r\n"),
+              std::string::npos);
+    EXPECT_NE(Outcome.Stdout.find("Za rovnitkem je cislo: \r\n"
+                                  "Vsechny cisla byla uspesne zadana. Toto je nahled: \r\n"),
+              std::string::npos);
+}
+
+// ---- Number reader -------------------------------------------------------
+
+struct TReaderRow {
+    const char* Name;
+    std::string Typed;  // where the first coefficient is expected, line end included
+    enum { Number, EndsInput, Malformed } Kind;
+    std::int32_t Value;
+};
+
+TEST(NumberReader, EveryFormOnTheRealInput) {
+    const std::string Zeros30(30, '0');
+    const TReaderRow Rows[] = {
+        {"three numbers on a line", "1 2 3\n", TReaderRow::Number, 1},
+        {"two empty lines first", "\n\n7\n", TReaderRow::Number, 7},
+        {"tab and blanks first", "\t  7\n", TReaderRow::Number, 7},
+        {"control characters around", std::string("\0\x01\x1B", 3) + "7" + std::string("\x02\0", 2) + "\n",
+         TReaderRow::Number, 7},
+        {"plus sign", "+5\n", TReaderRow::Number, 5},
+        {"minus zero", "-0\n", TReaderRow::Number, 0},
+        {"leading zeros", "007\n", TReaderRow::Number, 7},
+        {"dollar hex", "$1F\n", TReaderRow::Number, 31},
+        {"0x hex", "0x1F\n", TReaderRow::Number, 31},
+        {"0X hex", "0X1f\n", TReaderRow::Number, 31},
+        {"x hex", "x1F\n", TReaderRow::Number, 31},
+        {"X hex", "X1F\n", TReaderRow::Number, 31},
+        {"negative hex", "-0x10\n", TReaderRow::Number, -16},
+        {"largest", "2147483647\n", TReaderRow::Number, 2147483647},
+        {"one past largest", "2147483648\n", TReaderRow::Malformed, 0},
+        {"smallest", "-2147483648\n", TReaderRow::Number, -2147483647 - 1},
+        {"one below smallest", "-2147483649\n", TReaderRow::Malformed, 0},
+        {"all ones hex", "$FFFFFFFF\n", TReaderRow::Number, -1},
+        {"negated all ones hex", "-$FFFFFFFF\n", TReaderRow::Number, 1},
+        {"nine hex digits", "$100000000\n", TReaderRow::Malformed, 0},
+        {"hex with leading zeros", "$0000000000000001\n", TReaderRow::Number, 1},
+        {"letters joined", "12abc\n", TReaderRow::Malformed, 0},
+        {"letters apart", "12 abc\n", TReaderRow::Number, 12},
+        {"decimal point", "1.5\n", TReaderRow::Malformed, 0},
+        {"decimal comma", "3,0\n", TReaderRow::Malformed, 0},
+        {"hex digit in decimal", "1F\n", TReaderRow::Malformed, 0},
+        {"sign alone", "-\n", TReaderRow::Malformed, 0},
+        {"dollar alone", "$\n", TReaderRow::Malformed, 0},
+        {"0x alone", "0x\n", TReaderRow::Malformed, 0},
+        {"blank after sign", "- 5\n", TReaderRow::Malformed, 0},
+        {"two signs", "--5\n", TReaderRow::Malformed, 0},
+        {"mixed signs", "+-5\n", TReaderRow::Malformed, 0},
+        {"33 characters", Zeros30 + "123\n", TReaderRow::Number, 12},
+        {"33 nines", std::string(33, '9') + "\n", TReaderRow::Malformed, 0},
+        {"byte above 127", "\xE1\n", TReaderRow::Malformed, 0},
+        {"end-of-input byte after 7", "7\x1A" "8\n", TReaderRow::EndsInput, 7},
+        {"end-of-input byte first", "\x1A\n", TReaderRow::EndsInput, 0},
+        {"lone carriage returns", "1\r2\r3\r\n", TReaderRow::Number, 1},
+    };
+    // The other 109 numbers and the pauses, all distinct from the first.
+    TTable Rest{};
+    std::string RestInput;
+    for (int I = 1; I < 110; ++I) {
+        Rest[I / 11][I % 11] = 1000 + I;
+        RestInput += std::to_string(1000 + I) + "\n";
+    }
+    RestInput += "\n\n";
+
+    for (const TReaderRow& Row : Rows) {
+        const TOutcome Outcome = RunWithInput(Row.Typed + RestInput);
+        TTable Expected = Row.Kind == TReaderRow::EndsInput ? TTable{} : Rest;
+        Expected[0][0] = Row.Value;
+        if (Row.Kind == TReaderRow::Malformed) {
+            EXPECT_EQ(Outcome.ExitCode, 1) << Row.Name;
+            EXPECT_EQ(Outcome.Stdout, OpeningLines()) << Row.Name;
+            EXPECT_TRUE(IsReport(Outcome.Stderr, "rovnice", "Invalid numeric input.")) << Row.Name << "\n"
+                                                                                       << Outcome.Stderr;
+        } else {
+            ExpectNormalRun(Outcome, Expected, Row.Name);
+        }
+    }
+}
+
+TEST(NumberReader, TheLastNumberNeedsNoLineEnd) {
+    TTable Table{};
+    Table[0][0] = 12;
+    ExpectNormalRun(RunWithInput("12"), Table, "12 at the end of input");
+}
+
+// ---- The run as a whole --------------------------------------------------
+
+TEST(Run, EmptyInputGoesThroughOnZeros) {
+    ExpectNormalRun(RunWithInput(""), TTable{}, "empty input");
+    TLaunch Setup;
+    Setup.Command = {ProgramPath()};
+    Setup.Input = TInputKind::File;  // an empty file
+    const TOutcome Outcome = Launch(Setup);
+    ExpectNormalRun(Outcome, TTable{}, "empty file");
+}
+
+TEST(Run, InputEndingMidRowLeavesZeros) {
+    std::string Input;
+    TTable Expected{};
+    for (int I = 0; I < 38; ++I) {  // three rows and five coefficients of row 4
+        Input += std::to_string(I - 19) + "\n";
+        Expected[I / 11][I % 11] = I - 19;
+    }
+    ExpectNormalRun(RunWithInput(Input), Expected, "input ends in row 4");
+}
+
+TEST(Run, TextOnThePauseLinesIsDiscarded) {
+    const TTable Table = MakeTable([](int R, int C) { return R * 11 + C; });
+    std::string Input = DialogueInput(Table);
+    Input.resize(Input.size() - 2);
+    ExpectNormalRun(RunWithInput(Input + "99 abc\n-5\n"), Table, "text on pauses");
+    ExpectNormalRun(RunWithInput(Input + "1\n"), Table, "only the first pause answered");
+}
+
+TEST(Run, EndOfInputAtAnyByte) {
+    // Non-negative numbers, so that a cut never leaves a lone sign.
+    const TTable Full = MakeTable([](int R, int C) { return (R * 7919 + C * 104729) % 100003; });
+    const std::string Input = DialogueInput(Full);
+    for (std::size_t Cut = 0; Cut <= Input.size(); ++Cut) {
+        const std::string Prefix = Input.substr(0, Cut);
+        TTable Expected{};
+        std::size_t Start = 0;
+        for (int Cell = 0; Cell < 110 && Start < Prefix.size(); ++Cell) {
+            std::size_t End = Prefix.find('\n', Start);
+            if (End == std::string::npos) End = Prefix.size();
+            Expected[Cell / 11][Cell % 11] = std::stoi(Prefix.substr(Start, End - Start));
+            Start = End + 1;
+        }
+        ExpectNormalRun(RunWithInput(Prefix), Expected, "cut at byte " + std::to_string(Cut));
+        if (HasFailure()) break;
+    }
+}
+
+}  // namespace
+}  // namespace rovnice::testing

@@ -1,0 +1,283 @@
+#include "process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace rovnice::testing {
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& What) {
+    throw std::runtime_error(What + ": " + std::strerror(errno));
+}
+
+std::string TempPath(const char* Stem) {
+    const char* Dir = std::getenv("TMPDIR");
+    std::string Path = std::string(Dir ? Dir : "/tmp") + "/rovnice-" + Stem + "-XXXXXX";
+    const int Fd = mkstemp(Path.data());
+    if (Fd < 0) Fail("mkstemp");
+    close(Fd);
+    return Path;
+}
+
+std::string ReadFile(const std::string& Path) {
+    std::ifstream In(Path, std::ios::binary);
+    std::ostringstream Bytes;
+    Bytes << In.rdbuf();
+    return Bytes.str();
+}
+
+[[noreturn]] void ExecChild(const std::vector<std::string>& Command) {
+    std::vector<char*> Argv;
+    for (const std::string& Word : Command) Argv.push_back(const_cast<char*>(Word.c_str()));
+    Argv.push_back(nullptr);
+    execv(Argv[0], Argv.data());
+    _exit(127);
+}
+
+void Reap(int Pid, TOutcome& Outcome) {
+    int Status = 0;
+    struct rusage Usage {};
+    while (wait4(Pid, &Status, 0, &Usage) < 0)
+        if (errno != EINTR) Fail("wait4");
+    if (WIFEXITED(Status)) Outcome.ExitCode = WEXITSTATUS(Status);
+    if (WIFSIGNALED(Status)) Outcome.Signal = WTERMSIG(Status);
+    Outcome.MaxResidentKb = Usage.ru_maxrss;
+}
+
+// Feeds the child's input and drains its output pipes without deadlock.
+class TPump {
+public:
+    void Feed(int Fd, const TLaunch& Setup) {
+        InFd = Fd;
+        Source = &Setup;
+        fcntl(Fd, F_SETFL, O_NONBLOCK);
+    }
+    void Drain(int Fd, std::string* Into) { Sinks.push_back({Fd, Into}); }
+
+    void Run() {
+        while (InFd >= 0 || !Sinks.empty()) {
+            std::vector<pollfd> Polls;
+            if (InFd >= 0) Polls.push_back({InFd, POLLOUT, 0});
+            for (const auto& Sink : Sinks) Polls.push_back({Sink.Fd, POLLIN, 0});
+            if (poll(Polls.data(), Polls.size(), -1) < 0) {
+                if (errno == EINTR) continue;
+                Fail("poll");
+            }
+            std::size_t Next = 0;
+            if (InFd >= 0) {
+                if (Polls[Next].revents & (POLLOUT | POLLERR | POLLHUP)) WriteSome();
+                ++Next;
+            }
+            for (std::size_t I = 0; I < Sinks.size(); ++Next) {
+                if (Polls[Next].revents & (POLLIN | POLLHUP | POLLERR)) {
+                    char Buffer[65536];
+                    const ssize_t Got = read(Sinks[I].Fd, Buffer, sizeof Buffer);
+                    if (Got > 0) {
+                        Sinks[I].Into->append(Buffer, static_cast<std::size_t>(Got));
+                    } else if (Got == 0 || errno != EINTR) {
+                        close(Sinks[I].Fd);
+                        Sinks.erase(Sinks.begin() + static_cast<long>(I));
+                        continue;
+                    }
+                }
+                ++I;
+            }
+        }
+    }
+
+private:
+    // The input is InputBytes, FillerBytes copies of Filler, then InputTail,
+    // made as it is written so that a huge input costs no memory here.
+    void WriteSome() {
+        for (;;) {
+            if (Chunk.empty()) {
+                const std::size_t Total = Source->InputBytes.size() + Source->FillerBytes + Source->InputTail.size();
+                if (Offset == Total) {
+                    close(InFd);
+                    InFd = -1;
+                    return;
+                }
+                const std::size_t HeadEnd = Source->InputBytes.size();
+                const std::size_t FillEnd = HeadEnd + Source->FillerBytes;
+                if (Offset < HeadEnd)
+                    Chunk = Source->InputBytes.substr(Offset);
+                else if (Offset < FillEnd)
+                    Chunk.assign(std::min<std::size_t>(FillEnd - Offset, 1 << 20), Source->Filler);
+                else
+                    Chunk = Source->InputTail.substr(Offset - FillEnd);
+            }
+            const ssize_t Put = write(InFd, Chunk.data(), Chunk.size());
+            if (Put < 0) {
+                if (errno == EAGAIN || errno == EINTR) return;
+                close(InFd);  // the program stopped reading: that is its right
+                InFd = -1;
+                return;
+            }
+            Offset += static_cast<std::size_t>(Put);
+            Chunk.erase(0, static_cast<std::size_t>(Put));
+        }
+    }
+
+    struct TSink {
+        int Fd;
+        std::string* Into;
+    };
+    int InFd = -1;
+    const TLaunch* Source = nullptr;
+    std::size_t Offset = 0;
+    std::string Chunk;
+    std::vector<TSink> Sinks;
+};
+
+}  // namespace
+
+std::string ProgramPath() { return ROVNICE_BINARY; }
+
+TOutcome Launch(const TLaunch& Setup) {
+    signal(SIGPIPE, SIG_IGN);
+    TOutcome Outcome;
+    int InPipe[2] = {-1, -1}, OutPipe[2] = {-1, -1}, ErrPipe[2];
+    std::string InFile, OutFile;
+
+    if (pipe2(ErrPipe, O_CLOEXEC) != 0) Fail("pipe");
+    if (Setup.Input == TInputKind::Pipe && pipe2(InPipe, O_CLOEXEC) != 0) Fail("pipe");
+    if (Setup.Input == TInputKind::File) {
+        InFile = TempPath("in");
+        std::ofstream(InFile, std::ios::binary)
+            << Setup.InputBytes << std::string(Setup.FillerBytes, Setup.Filler) << Setup.InputTail;
+    }
+    if (Setup.Output == TOutputTarget::Pipe || Setup.Output == TOutputTarget::ReaderGone)
+        if (pipe2(OutPipe, O_CLOEXEC) != 0) Fail("pipe");
+    if (Setup.Output == TOutputTarget::ReaderGone) {
+        close(OutPipe[0]);
+        OutPipe[0] = -1;
+    }
+    if (Setup.Output == TOutputTarget::File) OutFile = TempPath("out");
+
+    const pid_t Pid = fork();
+    if (Pid < 0) Fail("fork");
+    if (Pid == 0) {
+        switch (Setup.Input) {
+            case TInputKind::Pipe: dup2(InPipe[0], 0); break;
+            case TInputKind::File: dup2(open(InFile.c_str(), O_RDONLY), 0); break;
+            case TInputKind::Closed: close(0); break;
+            case TInputKind::Directory: dup2(open("/", O_RDONLY | O_DIRECTORY), 0); break;
+        }
+        switch (Setup.Output) {
+            case TOutputTarget::Pipe:
+            case TOutputTarget::ReaderGone: dup2(OutPipe[1], 1); break;
+            case TOutputTarget::File: dup2(open(OutFile.c_str(), O_WRONLY | O_TRUNC), 1); break;
+            case TOutputTarget::Closed: close(1); break;
+            case TOutputTarget::DevFull: dup2(open("/dev/full", O_WRONLY), 1); break;
+            case TOutputTarget::DevNull: dup2(open("/dev/null", O_WRONLY), 1); break;
+        }
+        dup2(ErrPipe[1], 2);
+        if (Setup.FileSizeLimit >= 0) {
+            const rlimit Limit{static_cast<rlim_t>(Setup.FileSizeLimit), static_cast<rlim_t>(Setup.FileSizeLimit)};
+            setrlimit(RLIMIT_FSIZE, &Limit);
+            signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+        }
+        signal(SIGPIPE, SIG_DFL);  // the program must cope with the default itself
+        ExecChild(Setup.Command);
+    }
+
+    close(ErrPipe[1]);
+    TPump Pump;
+    if (InPipe[0] >= 0) {
+        close(InPipe[0]);
+        Pump.Feed(InPipe[1], Setup);
+    }
+    if (OutPipe[1] >= 0) close(OutPipe[1]);
+    if (OutPipe[0] >= 0) Pump.Drain(OutPipe[0], &Outcome.Stdout);
+    Pump.Drain(ErrPipe[0], &Outcome.Stderr);
+    Pump.Run();
+    Reap(Pid, Outcome);
+
+    if (!OutFile.empty()) Outcome.Stdout = ReadFile(OutFile);
+    if (!InFile.empty()) unlink(InFile.c_str());
+    if (!OutFile.empty()) unlink(OutFile.c_str());
+    return Outcome;
+}
+
+void WaitUntilBlocked(int Pid) {
+    const std::string StatPath = "/proc/" + std::to_string(Pid) + "/stat";
+    for (int Try = 0; Try < 5000; ++Try) {
+        const std::string Stat = ReadFile(StatPath);
+        const std::size_t Close = Stat.rfind(')');
+        if (Close != std::string::npos && Close + 2 < Stat.size() && (Stat[Close + 2] == 'S' || Stat[Close + 2] == 'Z')) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    throw std::runtime_error("the program never waited for input");
+}
+
+TOutcome LaunchOnTerminal(const std::vector<std::string>& Command, const TTerminalRun& Run) {
+    TOutcome Outcome;
+    int ErrPipe[2];
+    if (pipe2(ErrPipe, O_CLOEXEC) != 0) Fail("pipe");
+    int Master = -1;
+    const pid_t Pid = forkpty(&Master, nullptr, nullptr, nullptr);
+    if (Pid < 0) Fail("forkpty");
+    if (Pid == 0) {
+        termios Mode;
+        tcgetattr(0, &Mode);
+        Mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
+        Mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // show CR LF as written
+        tcsetattr(0, TCSANOW, &Mode);
+        if (!Run.StderrOnTerminal) dup2(ErrPipe[1], 2);
+        ExecChild(Command);
+    }
+    close(ErrPipe[1]);
+
+    // Reads what the terminal shows until the program waits or ends.
+    auto Collect = [&](bool UntilEnd) {
+        for (;;) {
+            if (!UntilEnd) {
+                WaitUntilBlocked(Pid);
+                pollfd Poll{Master, POLLIN, 0};
+                if (poll(&Poll, 1, 0) <= 0) return;
+            }
+            char Buffer[4096];
+            const ssize_t Got = read(Master, Buffer, sizeof Buffer);
+            if (Got <= 0) return;  // EIO once the program has gone
+            Outcome.Stdout.append(Buffer, static_cast<std::size_t>(Got));
+        }
+    };
+
+    for (std::size_t Piece = 0; Piece < Run.Typed.size(); ++Piece) {
+        Collect(false);
+        if (Run.Between) Run.Between(Piece, Outcome.Stdout);
+        const std::string& Text = Run.Typed[Piece];
+        if (write(Master, Text.data(), Text.size()) != static_cast<ssize_t>(Text.size())) Fail("write to terminal");
+    }
+    Collect(true);
+    for (;;) {
+        char Buffer[4096];
+        const ssize_t Got = read(ErrPipe[0], Buffer, sizeof Buffer);
+        if (Got <= 0) break;
+        Outcome.Stderr.append(Buffer, static_cast<std::size_t>(Got));
+    }
+    close(ErrPipe[0]);
+    Reap(Pid, Outcome);
+    if (Master >= 0) close(Master);
+    return Outcome;
+}
+
+}  // namespace rovnice::testing

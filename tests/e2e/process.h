@@ -1,0 +1,55 @@
+// Runs the built program as a child process with its standard streams
+// set up as a test asks: pipes, files, closed descriptors, devices, or a
+// pseudo-terminal.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace rovnice::testing {
+
+enum class TInputKind { Pipe, File, Closed, Directory };
+enum class TOutputTarget { Pipe, File, Closed, DevFull, DevNull, ReaderGone };
+
+struct TLaunch {
+    std::vector<std::string> Command;  // the program (and any wrapper) with its arguments
+    TInputKind Input = TInputKind::Pipe;
+    TOutputTarget Output = TOutputTarget::Pipe;
+    std::string InputBytes;
+    std::size_t FillerBytes = 0;       // after InputBytes: this many copies of Filler...
+    char Filler = 'x';
+    std::string InputTail;             // ...then these bytes
+    long FileSizeLimit = -1;           // RLIMIT_FSIZE for the child, when >= 0
+};
+
+struct TOutcome {
+    std::string Stdout;  // from the pipe or file, whichever the output was
+    std::string Stderr;
+    int ExitCode = -1;   // -1 when the child did not exit normally
+    int Signal = 0;
+    long MaxResidentKb = 0;
+};
+
+// The program under test, as built.
+std::string ProgramPath();
+
+TOutcome Launch(const TLaunch& Setup);
+
+// Runs the program on a pseudo-terminal: its standard input and output
+// are the terminal (echo off, output passed through untouched), its
+// standard error a pipe unless StderrOnTerminal. Input is typed in
+// pieces; Between is called before each piece with what the terminal has
+// shown so far, once the program waits for input.
+struct TTerminalRun {
+    std::vector<std::string> Typed;
+    bool StderrOnTerminal = false;
+    std::function<void(std::size_t Piece, const std::string& Shown)> Between;
+};
+TOutcome LaunchOnTerminal(const std::vector<std::string>& Command, const TTerminalRun& Run);
+
+// Waits until the process sleeps (our program only sleeps in a read).
+void WaitUntilBlocked(int Pid);
+
+}  // namespace rovnice::testing
