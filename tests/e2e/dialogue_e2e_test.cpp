@@ -115,6 +115,7 @@ TEST(NumberReader, EveryFormOnTheRealInput) {
         {"byte above 127", "\xE1\n", TReaderRow::Malformed, 0},
         {"end-of-input byte after 7", "7\x1A" "8\n", TReaderRow::EndsInput, 7},
         {"end-of-input byte first", "\x1A\n", TReaderRow::EndsInput, 0},
+        {"end-of-input byte in the skipped rest", "7 8\x1A" "9\n", TReaderRow::EndsInput, 7},
         {"lone carriage returns", "1\r2\r3\r\n", TReaderRow::Number, 1},
     };
     // The other 109 numbers and the pauses, all distinct from the first.

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -217,57 +218,93 @@ TOutcome Launch(const TLaunch& Setup) {
     return Outcome;
 }
 
-void WaitUntilBlocked(int Pid) {
+void WaitUntilBlocked(int Pid, int UnreadFd) {
+    // The program sleeps only in a read; once nothing is left unread on
+    // its input, a sleeping program is waiting for more.
     const std::string StatPath = "/proc/" + std::to_string(Pid) + "/stat";
-    for (int Try = 0; Try < 5000; ++Try) {
+    for (int Try = 0; Try < 10000; ++Try) {
+        int Unread = 0;
+        if (UnreadFd >= 0 && ioctl(UnreadFd, FIONREAD, &Unread) != 0) Fail("FIONREAD");
         const std::string Stat = ReadFile(StatPath);
         const std::size_t Close = Stat.rfind(')');
-        if (Close != std::string::npos && Close + 2 < Stat.size() && (Stat[Close + 2] == 'S' || Stat[Close + 2] == 'Z')) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const char State = Close != std::string::npos && Close + 2 < Stat.size() ? Stat[Close + 2] : '?';
+        if (State == 'Z' || (State == 'S' && Unread == 0)) return;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     throw std::runtime_error("the program never waited for input");
 }
+
+namespace {
+
+bool HasExited(int Pid) {
+    siginfo_t Info{};
+    return waitid(P_PID, static_cast<id_t>(Pid), &Info, WEXITED | WNOHANG | WNOWAIT) == 0 && Info.si_pid == Pid;
+}
+
+}  // namespace
 
 TOutcome LaunchOnTerminal(const std::vector<std::string>& Command, const TTerminalRun& Run) {
     TOutcome Outcome;
     int ErrPipe[2];
     if (pipe2(ErrPipe, O_CLOEXEC) != 0) Fail("pipe");
-    int Master = -1;
-    const pid_t Pid = forkpty(&Master, nullptr, nullptr, nullptr);
-    if (Pid < 0) Fail("forkpty");
+    int Master = -1, Slave = -1;
+    termios Mode{};
+    if (openpty(&Master, &Slave, nullptr, nullptr, nullptr) != 0) Fail("openpty");
+    tcgetattr(Slave, &Mode);
+    Mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
+    Mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // show CR LF as written
+    tcsetattr(Slave, TCSANOW, &Mode);
+    fcntl(Master, F_SETFD, FD_CLOEXEC);
+
+    const pid_t Pid = fork();
+    if (Pid < 0) Fail("fork");
     if (Pid == 0) {
-        termios Mode;
-        tcgetattr(0, &Mode);
-        Mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
-        Mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // show CR LF as written
-        tcsetattr(0, TCSANOW, &Mode);
-        if (!Run.StderrOnTerminal) dup2(ErrPipe[1], 2);
+        setsid();
+        ioctl(Slave, TIOCSCTTY, 0);  // the program's own terminal, as a user's would be
+        dup2(Slave, 0);
+        dup2(Slave, 1);
+        dup2(Run.StderrOnTerminal ? Slave : ErrPipe[1], 2);
+        if (Slave > 2) close(Slave);
         ExecChild(Command);
     }
     close(ErrPipe[1]);
 
-    // Reads what the terminal shows until the program waits or ends.
-    auto Collect = [&](bool UntilEnd) {
-        for (;;) {
-            if (!UntilEnd) {
-                WaitUntilBlocked(Pid);
-                pollfd Poll{Master, POLLIN, 0};
-                if (poll(&Poll, 1, 0) <= 0) return;
-            }
-            char Buffer[4096];
-            const ssize_t Got = read(Master, Buffer, sizeof Buffer);
-            if (Got <= 0) return;  // EIO once the program has gone
-            Outcome.Stdout.append(Buffer, static_cast<std::size_t>(Got));
-        }
+    // Takes what the terminal shows, for up to TimeoutMs.
+    auto Take = [&](int TimeoutMs) {
+        pollfd Poll{Master, POLLIN, 0};
+        if (poll(&Poll, 1, TimeoutMs) <= 0) return false;
+        char Buffer[4096];
+        const ssize_t Got = read(Master, Buffer, sizeof Buffer);
+        if (Got <= 0) return false;
+        Outcome.Stdout.append(Buffer, static_cast<std::size_t>(Got));
+        return true;
     };
 
     for (std::size_t Piece = 0; Piece < Run.Typed.size(); ++Piece) {
-        Collect(false);
-        if (Run.Between) Run.Between(Piece, Outcome.Stdout);
+        if (Run.ReadyFor) {
+            const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!Run.ReadyFor(Piece, Outcome.Stdout)) {
+                if (!Take(10) && HasExited(Pid)) break;
+                if (std::chrono::steady_clock::now() > Deadline)
+                    throw std::runtime_error("the terminal never showed what piece " + std::to_string(Piece) +
+                                             " waits for; it shows: " + Outcome.Stdout);
+            }
+        }
         const std::string& Text = Run.Typed[Piece];
         if (write(Master, Text.data(), Text.size()) != static_cast<ssize_t>(Text.size())) Fail("write to terminal");
     }
-    Collect(true);
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!HasExited(Pid)) {
+        Take(10);
+        if (std::chrono::steady_clock::now() > Deadline) {
+            kill(Pid, SIGKILL);  // still waiting for input it should not need
+            Reap(Pid, Outcome);
+            throw std::runtime_error("the program did not end after all input was typed; it shows: " +
+                                     Outcome.Stdout);
+        }
+    }
+    while (Take(0)) {
+    }
     for (;;) {
         char Buffer[4096];
         const ssize_t Got = read(ErrPipe[0], Buffer, sizeof Buffer);
@@ -276,7 +313,8 @@ TOutcome LaunchOnTerminal(const std::vector<std::string>& Command, const TTermin
     }
     close(ErrPipe[0]);
     Reap(Pid, Outcome);
-    if (Master >= 0) close(Master);
+    close(Master);
+    close(Slave);
     return Outcome;
 }
 

@@ -37,19 +37,20 @@ std::string ProgramPath();
 
 TOutcome Launch(const TLaunch& Setup);
 
-// Runs the program on a pseudo-terminal: its standard input and output
-// are the terminal (echo off, output passed through untouched), its
-// standard error a pipe unless StderrOnTerminal. Input is typed in
-// pieces; Between is called before each piece with what the terminal has
-// shown so far, once the program waits for input.
+// Runs the program on a pseudo-terminal, its controlling one: standard
+// input and output are the terminal (echo off, output passed through
+// untouched), standard error a pipe unless StderrOnTerminal. Input is
+// typed in pieces; when ReadyFor is set, each piece waits until it
+// accepts what the terminal shows (at most ten seconds).
 struct TTerminalRun {
     std::vector<std::string> Typed;
     bool StderrOnTerminal = false;
-    std::function<void(std::size_t Piece, const std::string& Shown)> Between;
+    std::function<bool(std::size_t Piece, const std::string& Shown)> ReadyFor;
 };
 TOutcome LaunchOnTerminal(const std::vector<std::string>& Command, const TTerminalRun& Run);
 
-// Waits until the process sleeps (our program only sleeps in a read).
-void WaitUntilBlocked(int Pid);
+// Waits until the process sleeps in a read with nothing left unread on
+// UnreadFd (a descriptor of its input: a pipe's or terminal's), or ends.
+void WaitUntilBlocked(int Pid, int UnreadFd);
 
 }  // namespace rovnice::testing

@@ -194,6 +194,7 @@ std::vector<TReaderCase> ReaderCases() {
         {"EndOfInputByteFirst", "\x1A" "5\n99\n", 0, 0, 0},
         {"EndOfInputByteInsideToken", "12\x1A" "3\n", 12, 0, 0},
         {"NoLineEndAtTheEnd", "12", 12, 0, 0},
+        {"EndOfInputByteInTheSkippedRest", "7 abc\x1A" "def\n99\n", 7, 0, 0},
         {"LoneCarriageReturnEndsNoLine", "1\r2\r3\r\n4\n", 1, 0, 4},
         {"CarriageReturnLineFeed", "5\r\n6\r\n", 5, 0, 6},
         {"EmptyInput", "", 0, 0, 0},

@@ -1,0 +1,398 @@
+// How output leaves the program, and what a failing stream does to a run.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/process.h"
+#include "support/transcript.h"
+
+namespace rovnice::testing {
+namespace {
+
+const TTable Sample = MakeTable([](int R, int C) { return (R * 31 + C * 17) % 23 - 11; });
+
+TLaunch Program(const std::string& Input) {
+    TLaunch Setup;
+    Setup.Command = {ProgramPath()};
+    Setup.InputBytes = Input;
+    return Setup;
+}
+
+std::string ReportPosition(const TOutcome& Outcome, const std::string& Message) {
+    std::string Position;
+    EXPECT_TRUE(IsReport(Outcome.Stderr, "rovnice", Message, &Position)) << Outcome.Stderr;
+    EXPECT_EQ(Outcome.ExitCode, 1);
+    return Position;
+}
+
+// ---- Failing streams -------------------------------------------------------
+
+TEST(FailingStreams, ClosedStandardOutputGives105AtTheGreeting) {
+    TLaunch Setup = Program(DialogueInput(Sample));
+    Setup.Output = TOutputTarget::Closed;
+    ReportPosition(Launch(Setup), "I/O error 105.");
+}
+
+TEST(FailingStreams, ClosedStandardInputGives104AtTheFirstNumber) {
+    TLaunch Setup = Program("");
+    Setup.Input = TInputKind::Closed;
+    const TOutcome Outcome = Launch(Setup);
+    ReportPosition(Outcome, "I/O error 104.");
+    EXPECT_EQ(Outcome.Stdout, OpeningLines());
+}
+
+TEST(FailingStreams, ADirectoryAsStandardInputReportsItsReadError) {
+    TLaunch Setup = Program("");
+    Setup.Input = TInputKind::Directory;
+    const TOutcome Outcome = Launch(Setup);
+    ReportPosition(Outcome, "I/O error 21.");  // EISDIR
+    EXPECT_EQ(Outcome.Stdout, OpeningLines());
+}
+
+TEST(FailingStreams, AFullDeviceFailsTheGreeting) {
+    TLaunch Setup = Program(DialogueInput(Sample));
+    Setup.Output = TOutputTarget::DevFull;
+    ReportPosition(Launch(Setup), "I/O error 28.");  // ENOSPC, written out at the line end
+}
+
+TEST(FailingStreams, AFileSizeLimitKeepsEveryByteDeliveredBeforeIt) {
+    TLaunch Setup = Program(DialogueInput(Sample));
+    Setup.Output = TOutputTarget::File;
+    Setup.FileSizeLimit = 256;
+    const TOutcome Outcome = Launch(Setup);
+    ReportPosition(Outcome, "I/O error 27.");  // EFBIG
+    EXPECT_EQ(Outcome.Stdout, Transcript(Sample).substr(0, 256));
+}
+
+TEST(FailingStreams, APipeWithoutReaderFailsWithEpipeNotASignal) {
+    TLaunch Setup = Program(DialogueInput(Sample));
+    Setup.Output = TOutputTarget::ReaderGone;
+    const TOutcome Outcome = Launch(Setup);
+    EXPECT_EQ(Outcome.Signal, 0);
+    ReportPosition(Outcome, "I/O error 32.");
+}
+
+TEST(FailingStreams, AReaderThatLeavesMidRunGetsTheBytesBeforeIt) {
+    // Standard output is a pipe read by hand: the first block is taken,
+    // then the reader closes and the rest of the input is sent.
+    int In[2], Out[2], Err[2];
+    ASSERT_EQ(pipe(In), 0);
+    ASSERT_EQ(pipe(Out), 0);
+    ASSERT_EQ(pipe(Err), 0);
+    const pid_t Pid = fork();
+    if (Pid == 0) {
+        dup2(In[0], 0);
+        dup2(Out[1], 1);
+        dup2(Err[1], 2);
+        for (int Fd : {In[0], In[1], Out[0], Out[1], Err[0], Err[1]}) close(Fd);
+        execl(ProgramPath().c_str(), ProgramPath().c_str(), nullptr);
+        _exit(127);
+    }
+    close(In[0]);
+    close(Out[1]);
+    close(Err[1]);
+    const std::string Input = DialogueInput(Sample);
+    const std::size_t TenNumbers = [&] {
+        std::size_t At = 0;
+        for (int I = 0; I < 10; ++I) At = Input.find('\n', At) + 1;
+        return At;
+    }();
+    ASSERT_EQ(write(In[1], Input.data(), TenNumbers), static_cast<ssize_t>(TenNumbers));
+    std::string First(128, '\0');
+    std::size_t Got = 0;
+    while (Got < First.size()) {
+        const ssize_t Part = read(Out[0], First.data() + Got, First.size() - Got);
+        ASSERT_GT(Part, 0);
+        Got += static_cast<std::size_t>(Part);
+    }
+    close(Out[0]);
+    const std::string Rest = Input.substr(TenNumbers);
+    signal(SIGPIPE, SIG_IGN);
+    (void)!write(In[1], Rest.data(), Rest.size());
+    close(In[1]);
+    std::string Stderr;
+    char Buffer[1024];
+    for (ssize_t Part; (Part = read(Err[0], Buffer, sizeof Buffer)) > 0;) Stderr.append(Buffer, static_cast<std::size_t>(Part));
+    close(Err[0]);
+    int Status = 0;
+    waitpid(Pid, &Status, 0);
+    ASSERT_TRUE(WIFEXITED(Status));
+    EXPECT_EQ(WEXITSTATUS(Status), 1);
+    EXPECT_EQ(First, Transcript(Sample).substr(0, 128));
+    EXPECT_TRUE(IsReport(Stderr, "rovnice", "I/O error 32.")) << Stderr;
+}
+
+TEST(FailingStreams, ATerminalWhoseOtherSideClosedFailsTheRead) {
+    // The program reads the terminal's master side after every slave
+    // descriptor has been closed: that read fails with EIO.
+    int Master, Slave;
+    ASSERT_EQ(openpty(&Master, &Slave, nullptr, nullptr, nullptr), 0);
+    close(Slave);
+    int Out[2], Err[2];
+    ASSERT_EQ(pipe(Out), 0);
+    ASSERT_EQ(pipe(Err), 0);
+    const pid_t Pid = fork();
+    if (Pid == 0) {
+        dup2(Master, 0);
+        dup2(Out[1], 1);
+        dup2(Err[1], 2);
+        for (int Fd : {Master, Out[0], Out[1], Err[0], Err[1]}) close(Fd);
+        execl(ProgramPath().c_str(), ProgramPath().c_str(), nullptr);
+        _exit(127);
+    }
+    close(Master);
+    close(Out[1]);
+    close(Err[1]);
+    auto Drain = [](int Fd) {
+        std::string Bytes;
+        char Buffer[4096];
+        for (ssize_t Part; (Part = read(Fd, Buffer, sizeof Buffer)) > 0;) Bytes.append(Buffer, static_cast<std::size_t>(Part));
+        close(Fd);
+        return Bytes;
+    };
+    const std::string Stdout = Drain(Out[0]);
+    const std::string Stderr = Drain(Err[0]);
+    int Status = 0;
+    waitpid(Pid, &Status, 0);
+    ASSERT_TRUE(WIFEXITED(Status));
+    EXPECT_EQ(WEXITSTATUS(Status), 1);
+    EXPECT_EQ(Stdout, OpeningLines());
+    EXPECT_TRUE(IsReport(Stderr, "rovnice", "File access denied.")) << Stderr;  // EIO is 5
+}
+
+// ---- Failure report ---------------------------------------------------------
+
+TEST(FailureReport, NamesTheExecutableAsItIsCalled) {
+    const std::filesystem::path Dir = std::filesystem::temp_directory_path() / ("rovnice-name-" + std::to_string(getpid()));
+    std::filesystem::create_directories(Dir);
+    const std::filesystem::path Copy = Dir / "jine-jmeno.bin";
+    std::filesystem::copy_file(ProgramPath(), Copy, std::filesystem::copy_options::overwrite_existing);
+    TLaunch Setup = Program("12abc\n");
+    Setup.Command = {Copy.string()};
+    const TOutcome Outcome = Launch(Setup);
+    EXPECT_TRUE(IsReport(Outcome.Stderr, "jine-jmeno.bin", "Invalid numeric input.")) << Outcome.Stderr;
+    std::filesystem::remove_all(Dir);
+}
+
+TEST(FailureReport, PositionsAreFixedPerSiteAndDifferBetweenSites) {
+    auto PositionOf = [](const std::string& Input, TOutputTarget Output, const std::string& Message) {
+        TLaunch Setup = Program(Input);
+        Setup.Output = Output;
+        return ReportPosition(Launch(Setup), Message);
+    };
+    const std::string Coefficient = PositionOf("x\n", TOutputTarget::Pipe, "Invalid numeric input.");
+    const std::string LaterCoefficient =
+        PositionOf("1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\nx\n", TOutputTarget::Pipe, "Invalid numeric input.");
+    const std::string RightHandSide =
+        PositionOf("1\n2\n3\n4\n5\n6\n7\n8\n9\n10\nx\n", TOutputTarget::Pipe, "Invalid numeric input.");
+    const std::string Greeting = PositionOf("", TOutputTarget::DevFull, "I/O error 28.");
+    const std::string WriteOut = [&] {
+        TLaunch Setup = Program("x\n");
+        Setup.Output = TOutputTarget::File;
+        Setup.FileSizeLimit = 0;  // the write-out before the report fails too
+        const TOutcome Outcome = Launch(Setup);
+        EXPECT_EQ(Outcome.Stdout, "");
+        return ReportPosition(Outcome, "I/O error 27.");
+    }();
+    EXPECT_EQ(Coefficient, PositionOf("x\n", TOutputTarget::Pipe, "Invalid numeric input."));
+    EXPECT_EQ(Coefficient, LaterCoefficient);  // one statement, in a loop
+    EXPECT_EQ(std::set<std::string>({Coefficient, RightHandSide, Greeting, WriteOut}).size(), 4u);
+}
+
+// ---- Write pattern, seen by strace ---------------------------------------------
+
+struct TCall {
+    std::string Name;
+    int Fd;
+    long Asked;
+    long Result;
+};
+
+std::vector<TCall> TracedCalls(TOutputTarget Output, const std::string& Input) {
+    const std::string Log = std::filesystem::temp_directory_path() / ("rovnice-trace-" + std::to_string(getpid()));
+    TLaunch Setup = Program(Input);
+    Setup.Output = Output;
+    Setup.Command = {"/usr/bin/strace", "-qq", "-e", "trace=read,write", "-e", "signal=none", "-s", "0", "-o", Log,
+                     ProgramPath()};
+    const TOutcome Outcome = Launch(Setup);
+    EXPECT_EQ(Outcome.ExitCode, 0) << Outcome.Stderr;
+    std::ifstream In(Log);
+    std::vector<TCall> Calls;
+    const std::regex Pattern(R"(^(read|write)\((\d+), .*, (\d+)\) += (-?\d+).*$)");
+    for (std::string Line; std::getline(In, Line);) {
+        std::smatch Match;
+        if (std::regex_match(Line, Match, Pattern))
+            Calls.push_back({Match[1], std::stoi(Match[2]), std::stol(Match[3]), std::stol(Match[4])});
+    }
+    std::filesystem::remove(Log);
+    return Calls;
+}
+
+bool HaveStrace() { return access("/usr/bin/strace", X_OK) == 0; }
+
+TEST(WritePattern, OnPipesAndFilesOnlyWholeBlocksLeaveBeforeTheEnd) {
+    if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
+    for (TOutputTarget Output : {TOutputTarget::Pipe, TOutputTarget::File}) {
+        const std::vector<TCall> Calls = TracedCalls(Output, DialogueInput(Sample));
+        std::vector<long> Writes;
+        int Reads = 0;
+        for (const TCall& Call : Calls) {
+            if (Call.Name == "write") {
+                EXPECT_EQ(Call.Fd, 1);
+                Writes.push_back(Call.Asked);
+            } else if (Call.Fd == 0) {
+                EXPECT_EQ(Call.Asked, 128);
+                ++Reads;
+            }
+        }
+        const long Total = static_cast<long>(Transcript(Sample).size());
+        ASSERT_EQ(static_cast<long>(Writes.size()), (Total + 127) / 128);
+        for (std::size_t I = 0; I + 1 < Writes.size(); ++I) EXPECT_EQ(Writes[I], 128);
+        EXPECT_EQ(Writes.back(), Total % 128 == 0 ? 128 : Total % 128);
+        EXPECT_GT(Reads, 1);
+    }
+}
+
+TEST(WritePattern, OnATerminalEachLineIsOneWrite) {
+    if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
+    const std::string Log = std::filesystem::temp_directory_path() / ("rovnice-tty-" + std::to_string(getpid()));
+    TTerminalRun Run;
+    Run.Typed = {DialogueInput(Sample)};
+    const TOutcome Outcome = LaunchOnTerminal(
+        {"/usr/bin/strace", "-qq", "-e", "trace=write", "-e", "signal=none", "-s", "0", "-o", Log, ProgramPath()}, Run);
+    EXPECT_EQ(Outcome.Stdout, Transcript(Sample));
+    std::ifstream In(Log);
+    int Writes = 0;
+    for (std::string Line; std::getline(In, Line);) Writes += Line.rfind("write(1,", 0) == 0;
+    EXPECT_EQ(Writes, 60);
+    std::filesystem::remove(Log);
+}
+
+// ---- Terminal and file timing --------------------------------------------------
+
+TEST(Terminal, ShowsEachPromptBeforeTheNumbersAreTyped) {
+    // Each line is typed only once the terminal shows exactly what the
+    // dialogue has written up to that read: nothing may be held back.
+    const std::string Expected = Transcript(Sample);
+    const std::string Input = DialogueInput(Sample);
+    TTerminalRun Run;
+    std::vector<std::size_t> ShownBefore;
+    for (std::size_t At = 0; At < Input.size();) {
+        const std::size_t End = Input.find('\n', At) + 1;
+        Run.Typed.push_back(Input.substr(At, End - At));
+        At = End;
+    }
+    for (int Cell = 0; Cell < 110; ++Cell) ShownBefore.push_back(TranscriptUntilInput(Cell / 11, Cell % 11).size());
+    ShownBefore.push_back(Expected.find("Pro zahajeni") + 36);  // first pause
+    ShownBefore.push_back(Expected.size());                    // final pause
+    std::vector<std::string> Seen;
+    Run.ReadyFor = [&](std::size_t Piece, const std::string& Shown) {
+        if (Shown.size() < ShownBefore[Piece]) return false;
+        Seen.push_back(Shown);
+        return true;
+    };
+    const TOutcome Outcome = LaunchOnTerminal({ProgramPath()}, Run);
+    EXPECT_EQ(Outcome.ExitCode, 0);
+    EXPECT_EQ(Outcome.Stdout, Expected);
+    ASSERT_EQ(Seen.size(), 112u);
+    for (std::size_t Piece = 0; Piece < Seen.size(); ++Piece)
+        EXPECT_EQ(Seen[Piece], Expected.substr(0, ShownBefore[Piece])) << "before piece " << Piece;
+}
+
+TEST(Terminal, AMalformedNumberWithBothStreamsOnTheConsole) {
+    TTerminalRun Run;
+    Run.Typed = {"abc\n"};
+    Run.StderrOnTerminal = true;
+    const TOutcome Outcome = LaunchOnTerminal({ProgramPath()}, Run);
+    EXPECT_EQ(Outcome.ExitCode, 1);
+    ASSERT_GE(Outcome.Stdout.size(), OpeningLines().size());
+    EXPECT_EQ(Outcome.Stdout.substr(0, OpeningLines().size()), OpeningLines());
+    EXPECT_TRUE(IsReport(Outcome.Stdout.substr(OpeningLines().size()), "rovnice", "Invalid numeric input."))
+        << Outcome.Stdout;
+}
+
+TEST(Terminal, ControlDEndsTheInput) {
+    TTerminalRun Run;
+    Run.Typed = {"5\n", "6\n", "\x04"};
+    const TOutcome Outcome = LaunchOnTerminal({ProgramPath()}, Run);
+    TTable Expected{};
+    Expected[0][0] = 5;
+    Expected[0][1] = 6;
+    EXPECT_EQ(Outcome.ExitCode, 0);
+    EXPECT_EQ(Outcome.Stdout, Transcript(Expected));
+}
+
+TEST(File, HoldsNothingUntilTheFirstBlockIsFull) {
+    const std::string Path = std::filesystem::temp_directory_path() / ("rovnice-held-" + std::to_string(getpid()));
+    int In[2];
+    ASSERT_EQ(pipe(In), 0);
+    const pid_t Pid = fork();
+    if (Pid == 0) {
+        dup2(In[0], 0);
+        dup2(open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
+        close(In[0]);
+        close(In[1]);
+        execl(ProgramPath().c_str(), ProgramPath().c_str(), nullptr);
+        _exit(127);
+    }
+    auto FileSize = [&] {
+        struct stat Status {};
+        stat(Path.c_str(), &Status);
+        return Status.st_size;
+    };
+    WaitUntilBlocked(Pid, In[0]);
+    EXPECT_EQ(FileSize(), 0);  // 116 bytes are held in the buffer
+    const std::string Nine = "1\n2\n3\n4\n5\n6\n7\n8\n9\n";
+    ASSERT_EQ(write(In[1], Nine.data(), Nine.size()), static_cast<ssize_t>(Nine.size()));
+    WaitUntilBlocked(Pid, In[0]);
+    EXPECT_EQ(FileSize(), 0);
+    ASSERT_EQ(write(In[1], "10\n", 3), 3);
+    WaitUntilBlocked(Pid, In[0]);
+    EXPECT_EQ(FileSize(), 128);  // filled while "Za rovnitkem je cislo: " was written
+    close(In[1]);
+    close(In[0]);
+    int Status = 0;
+    waitpid(Pid, &Status, 0);
+    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
+    std::filesystem::remove(Path);
+}
+
+// ---- Long lines -----------------------------------------------------------------
+
+TEST(LongLines, AreSkippedInConstantMemory) {
+    std::string Rest;
+    TTable Expected = Sample;
+    Expected[0][0] = 7;
+    const std::string Full = DialogueInput(Sample);
+    Rest = Full.substr(Full.find('\n') + 1);
+
+    TLaunch Short = Program("7\n" + Rest);
+    const TOutcome Baseline = Launch(Short);
+    ASSERT_EQ(Baseline.Stdout, Transcript(Expected));
+
+    TLaunch Long = Program("7 ");
+    Long.FillerBytes = std::size_t{256} << 20;  // 256 MiB on the same line
+    Long.Filler = 'x';
+    Long.InputTail = "\n" + Rest;
+    const TOutcome Outcome = Launch(Long);
+    EXPECT_EQ(Outcome.ExitCode, 0);
+    EXPECT_EQ(Outcome.Stdout, Transcript(Expected));
+    EXPECT_LE(Outcome.MaxResidentKb, Baseline.MaxResidentKb + 64) << "baseline " << Baseline.MaxResidentKb << " KiB";
+}
+
+}  // namespace
+}  // namespace rovnice::testing
