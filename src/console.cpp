@@ -35,7 +35,9 @@ void TConsole::WriteOutBuffer() {
     if (Code != 0) SetError(Code);
 }
 
-void TConsole::Write(std::string_view Text) { WriteBytes(Text.data(), Text.size()); }
+void TConsole::Write(std::string_view Text) {
+    WriteBytes(Text.data(), Text.size());
+}
 
 void TConsole::Write(std::int32_t Value) {
     char Text[MaxIntegerTextLength];

@@ -19,13 +19,14 @@ std::int32_t Product(const TCoefficientTable& Table, int K, int Step) {
 }
 
 std::int32_t Add(std::int32_t Left, std::int32_t Right) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(Left) +
-                                     static_cast<std::uint32_t>(Right));
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(Left) + static_cast<std::uint32_t>(Right));
 }
 
 }  // namespace
 
-std::int32_t DiagonalProduct(const TCoefficientTable& Table, int K) { return Product(Table, K, +1); }
+std::int32_t DiagonalProduct(const TCoefficientTable& Table, int K) {
+    return Product(Table, K, +1);
+}
 
 std::int32_t AntiDiagonalProduct(const TCoefficientTable& Table, int K) {
     return Product(Table, K, -1);
@@ -38,8 +39,7 @@ std::int32_t Term(const TCoefficientTable& Table, int Index) {
     return static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(AntiDiagonalProduct(Table, K)));
 }
 
-void ComputeCyclicDeterminant(TConsole& Console, const TCoefficientTable& Table,
-                              std::int32_t& RunningTotal) {
+void ComputeCyclicDeterminant(TConsole& Console, const TCoefficientTable& Table, std::int32_t& RunningTotal) {
     // Three terms between subtotal lines, six times; then terms 19 and 20.
     for (int Index = 0; Index < TermCount; ++Index) {
         RunningTotal = Add(RunningTotal, Term(Table, Index));

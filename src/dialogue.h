@@ -14,7 +14,6 @@ void RunEquationDialogue(TConsole& Console);
 // The phases, in the order the driver calls them.
 void EnterCoefficients(TConsole& Console, TCoefficientTable& Table);
 void ShowSystemPreview(TConsole& Console, const TCoefficientTable& Table);
-void ComputeCyclicDeterminant(TConsole& Console, const TCoefficientTable& Table,
-                              std::int32_t& RunningTotal);
+void ComputeCyclicDeterminant(TConsole& Console, const TCoefficientTable& Table, std::int32_t& RunningTotal);
 
 }  // namespace rovnice

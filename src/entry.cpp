@@ -5,9 +5,8 @@ namespace rovnice {
 namespace {
 
 constexpr const char* RowPrompts[EquationCount] = {
-    "Prvni radek: ", "Druhy radek: ", "Treti radek: ", "Ctvrty radek: ",
-    "Paty radek: ",  "Sesty radek: ", "Sedmy radek: ", "Osmy radek: ",
-    "Devaty radek: ", "Desaty (posledni) radek: ",
+    "Prvni radek: ", "Druhy radek: ", "Treti radek: ", "Ctvrty radek: ", "Paty radek: ",
+    "Sesty radek: ", "Sedmy radek: ", "Osmy radek: ",  "Devaty radek: ", "Desaty (posledni) radek: ",
 };
 
 }  // namespace

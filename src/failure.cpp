@@ -6,7 +6,9 @@
 
 namespace rovnice {
 
-Exception::Exception(const char* Message) { SetMessage(Message, std::strlen(Message)); }
+Exception::Exception(const char* Message) {
+    SetMessage(Message, std::strlen(Message));
+}
 
 void Exception::SetMessage(const char* Message, std::size_t Length) {
     if (Length >= MessageCapacity) Length = MessageCapacity - 1;
@@ -28,8 +30,8 @@ struct TIoErrorRow {
 };
 
 constexpr TIoErrorRow IoErrorTable[] = {
-    {2, "File not found"},       {3, "Invalid filename"},        {4, "Too many open files"},
-    {5, "File access denied"},   {100, "Read beyond end of file"}, {101, "Disk full"},
+    {2, "File not found"},          {3, "Invalid filename"},          {4, "Too many open files"},
+    {5, "File access denied"},      {100, "Read beyond end of file"}, {101, "Disk full"},
     {106, "Invalid numeric input"},
 };
 
@@ -62,8 +64,8 @@ std::size_t IoErrorMessage(std::int32_t ErrorCode, char* Text) {
     return sizeof Prefix - 1 + FormatInteger(ErrorCode, Text + sizeof Prefix - 1);
 }
 
-std::size_t FormatFailureReport(const EInOutError& Failure, const char* ModuleName, std::size_t ModuleNameLength,
-                                char* Text, std::size_t Capacity) {
+std::size_t FormatFailureReport(const EInOutError& Failure, const char* ModuleName,
+                                std::size_t ModuleNameLength, char* Text, std::size_t Capacity) {
     std::uint32_t Position = Failure.Position();
     char PositionText[8];
     for (int Digit = 7; Digit >= 0; --Digit) {
@@ -91,8 +93,8 @@ void WriteFailureReport(TOsSeam& Os, const EInOutError& Failure) {
     char ModuleName[256];
     const std::size_t ModuleNameLength = Os.ModuleName(ModuleName, sizeof ModuleName);
     char Report[512];
-    const std::size_t Length = FormatFailureReport(Failure, ModuleName, ModuleNameLength, Report,
-                                                   sizeof Report);
+    const std::size_t Length =
+        FormatFailureReport(Failure, ModuleName, ModuleNameLength, Report, sizeof Report);
     Os.WriteReport(Report, Length);
     Os.WriteReport("\r\n", 2);
 }

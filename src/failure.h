@@ -50,8 +50,8 @@ std::size_t IoErrorMessage(std::int32_t ErrorCode, char* Text);
 // Builds the report text for Failure: two lines, each ending in CR LF.
 // Returns its length; Capacity of 512 bytes is always enough for a module
 // name of up to 255 bytes, which is longer than any file name can be.
-std::size_t FormatFailureReport(const EInOutError& Failure, const char* ModuleName, std::size_t ModuleNameLength,
-                                char* Text, std::size_t Capacity);
+std::size_t FormatFailureReport(const EInOutError& Failure, const char* ModuleName,
+                                std::size_t ModuleNameLength, char* Text, std::size_t Capacity);
 
 // Writes the report for Failure to the standard error, then one more line end.
 void WriteFailureReport(TOsSeam& Os, const EInOutError& Failure);

@@ -5,8 +5,8 @@ namespace rovnice {
 std::size_t FormatInteger(std::int32_t Value, char* Text) {
     // Work on the magnitude in unsigned arithmetic so that -2147483648
     // needs no special case.
-    std::uint32_t Magnitude = Value < 0 ? 0u - static_cast<std::uint32_t>(Value)
-                                        : static_cast<std::uint32_t>(Value);
+    std::uint32_t Magnitude =
+        Value < 0 ? 0u - static_cast<std::uint32_t>(Value) : static_cast<std::uint32_t>(Value);
     char Digits[10];
     std::size_t Count = 0;
     do {
@@ -29,8 +29,7 @@ int HexDigitValue(std::uint8_t Character) {
     return -1;
 }
 
-bool ConvertHexadecimal(const std::uint8_t* Digit, const std::uint8_t* End,
-                        std::uint32_t& Pattern) {
+bool ConvertHexadecimal(const std::uint8_t* Digit, const std::uint8_t* End, std::uint32_t& Pattern) {
     if (Digit == End) return false;
     Pattern = 0;
     for (; Digit != End; ++Digit) {
@@ -72,8 +71,7 @@ bool ConvertToken(const std::uint8_t* Token, std::size_t Length, std::int32_t& V
     bool Converted;
     if (Position != End && (*Position == '$' || *Position == 'x' || *Position == 'X')) {
         Converted = ConvertHexadecimal(Position + 1, End, Pattern);
-    } else if (End - Position >= 2 && Position[0] == '0' &&
-               (Position[1] == 'x' || Position[1] == 'X')) {
+    } else if (End - Position >= 2 && Position[0] == '0' && (Position[1] == 'x' || Position[1] == 'X')) {
         Converted = ConvertHexadecimal(Position + 2, End, Pattern);
     } else {
         Converted = ConvertDecimal(Position, End, Negative, Pattern);

@@ -43,8 +43,7 @@ public:
     // Returns 0 and sets Count (0 is the end of input), or returns the
     // system's error number of a failed read. A read that fails because
     // the writing end of a pipe has gone is the end of input, not an error.
-    virtual std::int32_t ReadInput(std::uint8_t* Buffer, std::int32_t Capacity,
-                                   std::int32_t& Count) = 0;
+    virtual std::int32_t ReadInput(std::uint8_t* Buffer, std::int32_t Capacity, std::int32_t& Count) = 0;
 
     // Writes all Length bytes to the standard output; returns 0, or the
     // system's error number of the write that failed.

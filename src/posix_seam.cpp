@@ -1,10 +1,10 @@
 // The seam on POSIX systems: plain descriptors 0, 1 and 2.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "os_seam.h"
 
@@ -27,7 +27,7 @@ std::size_t BaseName(const char* Path, std::size_t Length, char* Buffer, std::si
 
 class TPosixSeam final : public TOsSeam {
 public:
-    explicit TPosixSeam(const char* ProgramPath) : ProgramPath(ProgramPath) {
+    explicit TPosixSeam(const char* Path) : ProgramPath(Path) {
         // A write to a pipe whose reader has gone must fail with EPIPE and
         // reach the failure report, not end the process without a word.
         std::signal(SIGPIPE, SIG_IGN);
@@ -46,8 +46,7 @@ public:
         return fstat(STDIN_FILENO, &Status) == 0;
     }
 
-    std::int32_t ReadInput(std::uint8_t* Buffer, std::int32_t Capacity,
-                           std::int32_t& Count) override {
+    std::int32_t ReadInput(std::uint8_t* Buffer, std::int32_t Capacity, std::int32_t& Count) override {
         for (;;) {
             const ssize_t Read = read(STDIN_FILENO, Buffer, static_cast<std::size_t>(Capacity));
             if (Read >= 0) {

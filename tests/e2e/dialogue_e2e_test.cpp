@@ -1,7 +1,6 @@
 // The built program, run as a user runs it: real pipes, files and a
 // pseudo-terminal, compared byte for byte with an independent model.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <string>
@@ -57,7 +56,8 @@ TEST(Preview, ShowsNumbersAsTheyAreWithoutAlignment) {
         return Line + " = -2147483648";
     }();
     ASSERT_EQ(Widest.size(), 142u);
-    EXPECT_NE(Outcome.Stdout.find("\r\n" + Widest + "\r\n" + std::string(70, '-') + "\r\n"
+    EXPECT_NE(Outcome.Stdout.find("\r\n" + Widest + "\r\n" + std::string(70, '-') +
+                                  "\r\n"
                                   "Pro zahajeni vypoctu stiskni ENTER\r\n"),
               std::string::npos);
     EXPECT_NE(Outcome.Stdout.find("Za rovnitkem je cislo: \r\n"
@@ -113,9 +113,15 @@ TEST(NumberReader, EveryFormOnTheRealInput) {
         {"33 characters", Zeros30 + "123\n", TReaderRow::Number, 12},
         {"33 nines", std::string(33, '9') + "\n", TReaderRow::Malformed, 0},
         {"byte above 127", "\xE1\n", TReaderRow::Malformed, 0},
-        {"end-of-input byte after 7", "7\x1A" "8\n", TReaderRow::EndsInput, 7},
+        {"end-of-input byte after 7",
+         "7\x1A"
+         "8\n",
+         TReaderRow::EndsInput, 7},
         {"end-of-input byte first", "\x1A\n", TReaderRow::EndsInput, 0},
-        {"end-of-input byte in the skipped rest", "7 8\x1A" "9\n", TReaderRow::EndsInput, 7},
+        {"end-of-input byte in the skipped rest",
+         "7 8\x1A"
+         "9\n",
+         TReaderRow::EndsInput, 7},
         {"lone carriage returns", "1\r2\r3\r\n", TReaderRow::Number, 1},
     };
     // The other 109 numbers and the pauses, all distinct from the first.

@@ -110,7 +110,8 @@ private:
     void WriteSome() {
         for (;;) {
             if (Chunk.empty()) {
-                const std::size_t Total = Source->InputBytes.size() + Source->FillerBytes + Source->InputTail.size();
+                const std::size_t Total =
+                    Source->InputBytes.size() + Source->FillerBytes + Source->InputTail.size();
                 if (Offset == Total) {
                     close(InFd);
                     InFd = -1;
@@ -150,7 +151,9 @@ private:
 
 }  // namespace
 
-std::string ProgramPath() { return ROVNICE_BINARY; }
+std::string ProgramPath() {
+    return ROVNICE_BINARY;
+}
 
 TOutcome Launch(const TLaunch& Setup) {
     signal(SIGPIPE, SIG_IGN);
@@ -177,22 +180,41 @@ TOutcome Launch(const TLaunch& Setup) {
     if (Pid < 0) Fail("fork");
     if (Pid == 0) {
         switch (Setup.Input) {
-            case TInputKind::Pipe: dup2(InPipe[0], 0); break;
-            case TInputKind::File: dup2(open(InFile.c_str(), O_RDONLY), 0); break;
-            case TInputKind::Closed: close(0); break;
-            case TInputKind::Directory: dup2(open("/", O_RDONLY | O_DIRECTORY), 0); break;
+        case TInputKind::Pipe:
+            dup2(InPipe[0], 0);
+            break;
+        case TInputKind::File:
+            dup2(open(InFile.c_str(), O_RDONLY), 0);
+            break;
+        case TInputKind::Closed:
+            close(0);
+            break;
+        case TInputKind::Directory:
+            dup2(open("/", O_RDONLY | O_DIRECTORY), 0);
+            break;
         }
         switch (Setup.Output) {
-            case TOutputTarget::Pipe:
-            case TOutputTarget::ReaderGone: dup2(OutPipe[1], 1); break;
-            case TOutputTarget::File: dup2(open(OutFile.c_str(), O_WRONLY | O_TRUNC), 1); break;
-            case TOutputTarget::Closed: close(1); break;
-            case TOutputTarget::DevFull: dup2(open("/dev/full", O_WRONLY), 1); break;
-            case TOutputTarget::DevNull: dup2(open("/dev/null", O_WRONLY), 1); break;
+        case TOutputTarget::Pipe:
+        case TOutputTarget::ReaderGone:
+            dup2(OutPipe[1], 1);
+            break;
+        case TOutputTarget::File:
+            dup2(open(OutFile.c_str(), O_WRONLY | O_TRUNC), 1);
+            break;
+        case TOutputTarget::Closed:
+            close(1);
+            break;
+        case TOutputTarget::DevFull:
+            dup2(open("/dev/full", O_WRONLY), 1);
+            break;
+        case TOutputTarget::DevNull:
+            dup2(open("/dev/null", O_WRONLY), 1);
+            break;
         }
         dup2(ErrPipe[1], 2);
         if (Setup.FileSizeLimit >= 0) {
-            const rlimit Limit{static_cast<rlim_t>(Setup.FileSizeLimit), static_cast<rlim_t>(Setup.FileSizeLimit)};
+            const rlimit Limit{static_cast<rlim_t>(Setup.FileSizeLimit),
+                               static_cast<rlim_t>(Setup.FileSizeLimit)};
             setrlimit(RLIMIT_FSIZE, &Limit);
             signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
         }
@@ -238,7 +260,8 @@ namespace {
 
 bool HasExited(int Pid) {
     siginfo_t Info{};
-    return waitid(P_PID, static_cast<id_t>(Pid), &Info, WEXITED | WNOHANG | WNOWAIT) == 0 && Info.si_pid == Pid;
+    return waitid(P_PID, static_cast<id_t>(Pid), &Info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           Info.si_pid == Pid;
 }
 
 }  // namespace
@@ -291,7 +314,8 @@ TOutcome LaunchOnTerminal(const std::vector<std::string>& Command, const TTermin
             }
         }
         const std::string& Text = Run.Typed[Piece];
-        if (write(Master, Text.data(), Text.size()) != static_cast<ssize_t>(Text.size())) Fail("write to terminal");
+        if (write(Master, Text.data(), Text.size()) != static_cast<ssize_t>(Text.size()))
+            Fail("write to terminal");
     }
     const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!HasExited(Pid)) {

@@ -18,16 +18,16 @@ struct TLaunch {
     TInputKind Input = TInputKind::Pipe;
     TOutputTarget Output = TOutputTarget::Pipe;
     std::string InputBytes;
-    std::size_t FillerBytes = 0;       // after InputBytes: this many copies of Filler...
+    std::size_t FillerBytes = 0;  // after InputBytes: this many copies of Filler...
     char Filler = 'x';
-    std::string InputTail;             // ...then these bytes
-    long FileSizeLimit = -1;           // RLIMIT_FSIZE for the child, when >= 0
+    std::string InputTail;    // ...then these bytes
+    long FileSizeLimit = -1;  // RLIMIT_FSIZE for the child, when >= 0
 };
 
 struct TOutcome {
     std::string Stdout;  // from the pipe or file, whichever the output was
     std::string Stderr;
-    int ExitCode = -1;   // -1 when the child did not exit normally
+    int ExitCode = -1;  // -1 when the child did not exit normally
     int Signal = 0;
     long MaxResidentKb = 0;
 };

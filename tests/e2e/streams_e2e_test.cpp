@@ -1,7 +1,6 @@
 // How output leaves the program, and what a failing stream does to a run.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -126,7 +125,8 @@ TEST(FailingStreams, AReaderThatLeavesMidRunGetsTheBytesBeforeIt) {
     close(In[1]);
     std::string Stderr;
     char Buffer[1024];
-    for (ssize_t Part; (Part = read(Err[0], Buffer, sizeof Buffer)) > 0;) Stderr.append(Buffer, static_cast<std::size_t>(Part));
+    for (ssize_t Part; (Part = read(Err[0], Buffer, sizeof Buffer)) > 0;)
+        Stderr.append(Buffer, static_cast<std::size_t>(Part));
     close(Err[0]);
     int Status = 0;
     waitpid(Pid, &Status, 0);
@@ -160,7 +160,8 @@ TEST(FailingStreams, ATerminalWhoseOtherSideClosedFailsTheRead) {
     auto Drain = [](int Fd) {
         std::string Bytes;
         char Buffer[4096];
-        for (ssize_t Part; (Part = read(Fd, Buffer, sizeof Buffer)) > 0;) Bytes.append(Buffer, static_cast<std::size_t>(Part));
+        for (ssize_t Part; (Part = read(Fd, Buffer, sizeof Buffer)) > 0;)
+            Bytes.append(Buffer, static_cast<std::size_t>(Part));
         close(Fd);
         return Bytes;
     };
@@ -177,7 +178,8 @@ TEST(FailingStreams, ATerminalWhoseOtherSideClosedFailsTheRead) {
 // ---- Failure report ---------------------------------------------------------
 
 TEST(FailureReport, NamesTheExecutableAsItIsCalled) {
-    const std::filesystem::path Dir = std::filesystem::temp_directory_path() / ("rovnice-name-" + std::to_string(getpid()));
+    const std::filesystem::path Dir =
+        std::filesystem::temp_directory_path() / ("rovnice-name-" + std::to_string(getpid()));
     std::filesystem::create_directories(Dir);
     const std::filesystem::path Copy = Dir / "jine-jmeno.bin";
     std::filesystem::copy_file(ProgramPath(), Copy, std::filesystem::copy_options::overwrite_existing);
@@ -195,8 +197,8 @@ TEST(FailureReport, PositionsAreFixedPerSiteAndDifferBetweenSites) {
         return ReportPosition(Launch(Setup), Message);
     };
     const std::string Coefficient = PositionOf("x\n", TOutputTarget::Pipe, "Invalid numeric input.");
-    const std::string LaterCoefficient =
-        PositionOf("1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\nx\n", TOutputTarget::Pipe, "Invalid numeric input.");
+    const std::string LaterCoefficient = PositionOf("1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\nx\n",
+                                                    TOutputTarget::Pipe, "Invalid numeric input.");
     const std::string RightHandSide =
         PositionOf("1\n2\n3\n4\n5\n6\n7\n8\n9\n10\nx\n", TOutputTarget::Pipe, "Invalid numeric input.");
     const std::string Greeting = PositionOf("", TOutputTarget::DevFull, "I/O error 28.");
@@ -223,11 +225,13 @@ struct TCall {
 };
 
 std::vector<TCall> TracedCalls(TOutputTarget Output, const std::string& Input) {
-    const std::string Log = std::filesystem::temp_directory_path() / ("rovnice-trace-" + std::to_string(getpid()));
+    const std::string Log =
+        std::filesystem::temp_directory_path() / ("rovnice-trace-" + std::to_string(getpid()));
     TLaunch Setup = Program(Input);
     Setup.Output = Output;
-    Setup.Command = {"/usr/bin/strace", "-qq", "-e", "trace=read,write", "-e", "signal=none", "-s", "0", "-o", Log,
-                     ProgramPath()};
+    Setup.Command = {
+        "/usr/bin/strace", "-qq", "-e", "trace=read,write", "-e", "signal=none", "-s", "0", "-o", Log,
+        ProgramPath()};
     const TOutcome Outcome = Launch(Setup);
     EXPECT_EQ(Outcome.ExitCode, 0) << Outcome.Stderr;
     std::ifstream In(Log);
@@ -242,7 +246,9 @@ std::vector<TCall> TracedCalls(TOutputTarget Output, const std::string& Input) {
     return Calls;
 }
 
-bool HaveStrace() { return access("/usr/bin/strace", X_OK) == 0; }
+bool HaveStrace() {
+    return access("/usr/bin/strace", X_OK) == 0;
+}
 
 TEST(WritePattern, OnPipesAndFilesOnlyWholeBlocksLeaveBeforeTheEnd) {
     if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
@@ -269,11 +275,13 @@ TEST(WritePattern, OnPipesAndFilesOnlyWholeBlocksLeaveBeforeTheEnd) {
 
 TEST(WritePattern, OnATerminalEachLineIsOneWrite) {
     if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
-    const std::string Log = std::filesystem::temp_directory_path() / ("rovnice-tty-" + std::to_string(getpid()));
+    const std::string Log =
+        std::filesystem::temp_directory_path() / ("rovnice-tty-" + std::to_string(getpid()));
     TTerminalRun Run;
     Run.Typed = {DialogueInput(Sample)};
-    const TOutcome Outcome = LaunchOnTerminal(
-        {"/usr/bin/strace", "-qq", "-e", "trace=write", "-e", "signal=none", "-s", "0", "-o", Log, ProgramPath()}, Run);
+    const TOutcome Outcome = LaunchOnTerminal({"/usr/bin/strace", "-qq", "-e", "trace=write", "-e",
+                                               "signal=none", "-s", "0", "-o", Log, ProgramPath()},
+                                              Run);
     EXPECT_EQ(Outcome.Stdout, Transcript(Sample));
     std::ifstream In(Log);
     int Writes = 0;
@@ -296,9 +304,10 @@ TEST(Terminal, ShowsEachPromptBeforeTheNumbersAreTyped) {
         Run.Typed.push_back(Input.substr(At, End - At));
         At = End;
     }
-    for (int Cell = 0; Cell < 110; ++Cell) ShownBefore.push_back(TranscriptUntilInput(Cell / 11, Cell % 11).size());
+    for (int Cell = 0; Cell < 110; ++Cell)
+        ShownBefore.push_back(TranscriptUntilInput(Cell / 11, Cell % 11).size());
     ShownBefore.push_back(Expected.find("Pro zahajeni") + 36);  // first pause
-    ShownBefore.push_back(Expected.size());                    // final pause
+    ShownBefore.push_back(Expected.size());                     // final pause
     std::vector<std::string> Seen;
     Run.ReadyFor = [&](std::size_t Piece, const std::string& Shown) {
         if (Shown.size() < ShownBefore[Piece]) return false;
@@ -337,7 +346,8 @@ TEST(Terminal, ControlDEndsTheInput) {
 }
 
 TEST(File, HoldsNothingUntilTheFirstBlockIsFull) {
-    const std::string Path = std::filesystem::temp_directory_path() / ("rovnice-held-" + std::to_string(getpid()));
+    const std::string Path =
+        std::filesystem::temp_directory_path() / ("rovnice-held-" + std::to_string(getpid()));
     int In[2];
     ASSERT_EQ(pipe(In), 0);
     const pid_t Pid = fork();
@@ -391,7 +401,8 @@ TEST(LongLines, AreSkippedInConstantMemory) {
     const TOutcome Outcome = Launch(Long);
     EXPECT_EQ(Outcome.ExitCode, 0);
     EXPECT_EQ(Outcome.Stdout, Transcript(Expected));
-    EXPECT_LE(Outcome.MaxResidentKb, Baseline.MaxResidentKb + 64) << "baseline " << Baseline.MaxResidentKb << " KiB";
+    EXPECT_LE(Outcome.MaxResidentKb, Baseline.MaxResidentKb + 64)
+        << "baseline " << Baseline.MaxResidentKb << " KiB";
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ public:
     std::vector<std::string> Writes;  // bytes of each write attempt, failed ones included
     std::string Delivered;            // bytes of the writes that succeeded
     std::string Report;
-    std::vector<std::string> Log;     // "open-out", "open-in", "read", "write" in call order
+    std::vector<std::string> Log;  // "open-out", "open-in", "read", "write" in call order
     int ReadCalls = 0;
     int WriteCalls = 0;
 
@@ -51,8 +51,7 @@ public:
         return InputOpens;
     }
 
-    std::int32_t ReadInput(std::uint8_t* Buffer, std::int32_t Capacity,
-                           std::int32_t& Count) override {
+    std::int32_t ReadInput(std::uint8_t* Buffer, std::int32_t Capacity, std::int32_t& Count) override {
         Log.push_back("read");
         ++ReadCalls;
         Count = 0;

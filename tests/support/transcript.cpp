@@ -8,12 +8,13 @@ namespace rovnice::testing {
 namespace {
 
 const char* const Prompts[10] = {
-    "Prvni radek: ", "Druhy radek: ", "Treti radek: ", "Ctvrty radek: ",
-    "Paty radek: ",  "Sesty radek: ", "Sedmy radek: ", "Osmy radek: ",
-    "Devaty radek: ", "Desaty (posledni) radek: ",
+    "Prvni radek: ", "Druhy radek: ", "Treti radek: ", "Ctvrty radek: ", "Paty radek: ",
+    "Sesty radek: ", "Sedmy radek: ", "Osmy radek: ",  "Devaty radek: ", "Desaty (posledni) radek: ",
 };
 
-std::string Line(const std::string& Text) { return Text + "\r\n"; }
+std::string Line(const std::string& Text) {
+    return Text + "\r\n";
+}
 
 std::string Text(std::int64_t Value) {
     char Buffer[32];
@@ -27,15 +28,12 @@ std::int32_t Wrap(std::int64_t Value) {
 
 // The column of the factor from each row, for the twenty terms in order.
 const int TermColumns[20][10] = {
-    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 0},
-    {2, 3, 4, 5, 6, 7, 8, 9, 0, 1}, {3, 4, 5, 6, 7, 8, 9, 0, 1, 2},
-    {4, 5, 6, 7, 8, 9, 0, 1, 2, 3}, {5, 6, 7, 8, 9, 0, 1, 2, 3, 4},
-    {6, 7, 8, 9, 0, 1, 2, 3, 4, 5}, {7, 8, 9, 0, 1, 2, 3, 4, 5, 6},
-    {8, 9, 0, 1, 2, 3, 4, 5, 6, 7}, {9, 0, 1, 2, 3, 4, 5, 6, 7, 8},
-    {9, 8, 7, 6, 5, 4, 3, 2, 1, 0}, {0, 9, 8, 7, 6, 5, 4, 3, 2, 1},
-    {1, 0, 9, 8, 7, 6, 5, 4, 3, 2}, {2, 1, 0, 9, 8, 7, 6, 5, 4, 3},
-    {3, 2, 1, 0, 9, 8, 7, 6, 5, 4}, {4, 3, 2, 1, 0, 9, 8, 7, 6, 5},
-    {5, 4, 3, 2, 1, 0, 9, 8, 7, 6}, {6, 5, 4, 3, 2, 1, 0, 9, 8, 7},
+    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 0}, {2, 3, 4, 5, 6, 7, 8, 9, 0, 1},
+    {3, 4, 5, 6, 7, 8, 9, 0, 1, 2}, {4, 5, 6, 7, 8, 9, 0, 1, 2, 3}, {5, 6, 7, 8, 9, 0, 1, 2, 3, 4},
+    {6, 7, 8, 9, 0, 1, 2, 3, 4, 5}, {7, 8, 9, 0, 1, 2, 3, 4, 5, 6}, {8, 9, 0, 1, 2, 3, 4, 5, 6, 7},
+    {9, 0, 1, 2, 3, 4, 5, 6, 7, 8}, {9, 8, 7, 6, 5, 4, 3, 2, 1, 0}, {0, 9, 8, 7, 6, 5, 4, 3, 2, 1},
+    {1, 0, 9, 8, 7, 6, 5, 4, 3, 2}, {2, 1, 0, 9, 8, 7, 6, 5, 4, 3}, {3, 2, 1, 0, 9, 8, 7, 6, 5, 4},
+    {4, 3, 2, 1, 0, 9, 8, 7, 6, 5}, {5, 4, 3, 2, 1, 0, 9, 8, 7, 6}, {6, 5, 4, 3, 2, 1, 0, 9, 8, 7},
     {7, 6, 5, 4, 3, 2, 1, 0, 9, 8}, {8, 7, 6, 5, 4, 3, 2, 1, 0, 9},
 };
 

@@ -1,12 +1,13 @@
 // The console layer over the fake seam: the output buffer's policy, the
 // console error state, and the number reader and line skip.
+#include "console.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "console.h"
 #include "failure.h"
 #include "support/fake_seam.h"
 
@@ -168,10 +169,10 @@ TEST(ErrorState, TheFailurePositionIsTheCallersOffsetFromTheImage) {
 
 struct TReaderCase {
     std::string Name;
-    std::string Input;          // what stands where a number is expected
-    std::int32_t Value;         // what the reader returns
-    std::int32_t Error;         // the pending code after the statement
-    std::int32_t Next;          // the number read by the next statement
+    std::string Input;   // what stands where a number is expected
+    std::int32_t Value;  // what the reader returns
+    std::int32_t Error;  // the pending code after the statement
+    std::int32_t Next;   // the number read by the next statement
 };
 
 std::vector<TReaderCase> ReaderCases() {
@@ -179,7 +180,10 @@ std::vector<TReaderCase> ReaderCases() {
         {"OnlyTheFirstNumberOfALine", "1 2 3\n99\n", 1, 0, 99},
         {"EmptyLinesBefore", "\n\n7\n99\n", 7, 0, 99},
         {"BlanksAndTabsBefore", "\t  7\n99\n", 7, 0, 99},
-        {"DeleteIsATokenCharacter", "\x7F" "7\n99\n", 0, 106, 99},
+        {"DeleteIsATokenCharacter",
+         "\x7F"
+         "7\n99\n",
+         0, 106, 99},
         {"ControlCharactersAroundNumber", std::string("\0\x01\x1F 7\x1B", 6) + "\n99\n", 7, 0, 99},
         {"PlusSign", "+5\n99\n", 5, 0, 99},
         {"Hexadecimal", "$1F\n99\n", 31, 0, 99},
@@ -190,11 +194,23 @@ std::vector<TReaderCase> ReaderCases() {
         {"TokenCutAfter32", std::string(30, '0') + "123\n99\n", 12, 0, 99},
         {"ThirtyThreeNines", std::string(33, '9') + "\n99\n", 0, 106, 99},
         {"LongTokenRestDiscarded", std::string(1, '1').append(200, '0').append("\n99\n"), 0, 106, 99},
-        {"EndOfInputByteAfterNumber", "7\x1A" "8\n99\n", 7, 0, 0},
-        {"EndOfInputByteFirst", "\x1A" "5\n99\n", 0, 0, 0},
-        {"EndOfInputByteInsideToken", "12\x1A" "3\n", 12, 0, 0},
+        {"EndOfInputByteAfterNumber",
+         "7\x1A"
+         "8\n99\n",
+         7, 0, 0},
+        {"EndOfInputByteFirst",
+         "\x1A"
+         "5\n99\n",
+         0, 0, 0},
+        {"EndOfInputByteInsideToken",
+         "12\x1A"
+         "3\n",
+         12, 0, 0},
         {"NoLineEndAtTheEnd", "12", 12, 0, 0},
-        {"EndOfInputByteInTheSkippedRest", "7 abc\x1A" "def\n99\n", 7, 0, 0},
+        {"EndOfInputByteInTheSkippedRest",
+         "7 abc\x1A"
+         "def\n99\n",
+         7, 0, 0},
         {"LoneCarriageReturnEndsNoLine", "1\r2\r3\r\n4\n", 1, 0, 4},
         {"CarriageReturnLineFeed", "5\r\n6\r\n", 5, 0, 6},
         {"EmptyInput", "", 0, 0, 0},
@@ -222,15 +238,16 @@ TEST_P(ReaderTest, ReadsAStatementAndLeavesTheRestForTheNext) {
     EXPECT_EQ(Raised(Console), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Forms, ReaderTest,
-    ::testing::Combine(::testing::ValuesIn(ReaderCases()), ::testing::Values(1, 3, 128)),
-    [](const auto& Info) {
-        return std::get<0>(Info.param).Name + "_Chunk" + std::to_string(std::get<1>(Info.param));
-    });
+INSTANTIATE_TEST_SUITE_P(Forms, ReaderTest,
+                         ::testing::Combine(::testing::ValuesIn(ReaderCases()), ::testing::Values(1, 3, 128)),
+                         [](const auto& Info) {
+                             return std::get<0>(Info.param).Name + "_Chunk" +
+                                    std::to_string(std::get<1>(Info.param));
+                         });
 
 TEST(EndOfInput, IsFinalAndReadsNoMore) {
-    for (const std::string& Input : {std::string("5"), std::string("5\x1A" "77\n")}) {
+    for (const std::string& Input : {std::string("5"), std::string("5\x1A"
+                                                                   "77\n")}) {
         TFakeSeam Os;
         Os.SetInput(Input);
         TConsole Console(Os);

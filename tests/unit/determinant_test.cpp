@@ -1,5 +1,7 @@
 // The cyclic diagonal rule: the spec's worked cases, each product family
 // on its own, and agreement with an independent model on random tables.
+#include "determinant.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -7,7 +9,6 @@
 #include <random>
 #include <string>
 
-#include "determinant.h"
 #include "dialogue.h"
 #include "failure.h"
 #include "support/computation_cases.h"
@@ -95,7 +96,8 @@ TEST(CyclicDeterminant, AgreesWithAnIndependentModel) {
         testing::TTable Model{};
         TCoefficientTable Table;
         for (int R = 0; R < 10; ++R)
-            for (int C = 0; C < 11; ++C) Table.At(R, C) = Model[R][C] = static_cast<std::int32_t>(Cell(Random));
+            for (int C = 0; C < 11; ++C)
+                Table.At(R, C) = Model[R][C] = static_cast<std::int32_t>(Cell(Random));
         std::int32_t RunningTotal = 0;
         ASSERT_EQ(ComputedLines(Table, RunningTotal), ExpectedLines(testing::CyclicValues(Model)))
             << "round " << Round;

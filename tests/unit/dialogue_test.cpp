@@ -1,12 +1,13 @@
 // Whole runs through the run-time support over the fake seam: the
 // transcript, when output leaves the buffer, and the failure report.
+#include "dialogue.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 #include <string>
 
-#include "dialogue.h"
 #include "runtime.h"
 #include "support/fake_seam.h"
 #include "support/transcript.h"
@@ -19,7 +20,9 @@ using testing::TTable;
 
 const TTable Sample = testing::MakeTable([](int R, int C) { return (R * 37 + C * 11) % 41 - 20; });
 
-int RunDialogue(TFakeSeam& Os) { return RunProgram(Os, RunEquationDialogue); }
+int RunDialogue(TFakeSeam& Os) {
+    return RunProgram(Os, RunEquationDialogue);
+}
 
 TEST(Dialogue, WritesTheWholeTranscriptOnEitherKindOfOutput) {
     for (TOutputKind Kind : {TOutputKind::Blocks, TOutputKind::Console}) {
@@ -149,9 +152,17 @@ TEST(FailureReport, EachTestSiteHasItsOwnFixedPosition) {
         {"instruction", TOutputKind::Console, Full, {}, {{4, 32}}, "I/O error 32."},
         {"first coefficient", TOutputKind::Blocks, "x\n", {}, {}, "Invalid numeric input."},
         {"coefficient of row 4", TOutputKind::Blocks, Rows3, {}, {}, "Invalid numeric input."},
-        {"right-hand side", TOutputKind::Blocks, "1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n$\n", {}, {},
+        {"right-hand side",
+         TOutputKind::Blocks,
+         "1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n$\n",
+         {},
+         {},
          "Invalid numeric input."},
-        {"first pause", TOutputKind::Blocks, Full.substr(0, Full.size() - 2), {{1, 5}}, {},
+        {"first pause",
+         TOutputKind::Blocks,
+         Full.substr(0, Full.size() - 2),
+         {{1, 5}},
+         {},
          "File access denied."},
         {"output unavailable", TOutputKind::Unavailable, Full, {}, {}, "I/O error 105."},
     };

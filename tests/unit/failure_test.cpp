@@ -1,8 +1,8 @@
+#include "failure.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "failure.h"
 
 namespace rovnice {
 namespace {
@@ -12,12 +12,18 @@ TEST(IoErrorMessage, UsesTheTableThenTheGenericText) {
         std::int32_t Code;
         const char* Message;
     } Cases[] = {
-        {2, "File not found"},       {3, "Invalid filename"},
-        {4, "Too many open files"},  {5, "File access denied"},
-        {100, "Read beyond end of file"}, {101, "Disk full"},
-        {106, "Invalid numeric input"},   {28, "I/O error 28"},
-        {104, "I/O error 104"},      {105, "I/O error 105"},
-        {1, "I/O error 1"},          {-5, "I/O error -5"},
+        {2, "File not found"},
+        {3, "Invalid filename"},
+        {4, "Too many open files"},
+        {5, "File access denied"},
+        {100, "Read beyond end of file"},
+        {101, "Disk full"},
+        {106, "Invalid numeric input"},
+        {28, "I/O error 28"},
+        {104, "I/O error 104"},
+        {105, "I/O error 105"},
+        {1, "I/O error 1"},
+        {-5, "I/O error -5"},
         {-2147483647 - 1, "I/O error -2147483648"},
     };
     for (const auto& Case : Cases) {
@@ -29,8 +35,8 @@ TEST(IoErrorMessage, UsesTheTableThenTheGenericText) {
 
 std::string Report(std::int32_t Code, std::uint32_t Position, const std::string& Module) {
     char Text[512];
-    const std::size_t Length = FormatFailureReport(EInOutError(Code, Position), Module.data(),
-                                                   Module.size(), Text, sizeof Text);
+    const std::size_t Length =
+        FormatFailureReport(EInOutError(Code, Position), Module.data(), Module.size(), Text, sizeof Text);
     return std::string(Text, Length);
 }
 

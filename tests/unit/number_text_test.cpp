@@ -1,9 +1,9 @@
+#include "number_text.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
-
-#include "number_text.h"
 
 namespace rovnice {
 namespace {
@@ -13,10 +13,14 @@ TEST(FormatInteger, WritesTheShortestSignedDecimal) {
         std::int32_t Value;
         const char* Text;
     } Cases[] = {
-        {0, "0"},          {7, "7"},
-        {-7, "-7"},        {10, "10"},
-        {-100, "-100"},    {1000000000, "1000000000"},
-        {2147483647, "2147483647"}, {-2147483647, "-2147483647"},
+        {0, "0"},
+        {7, "7"},
+        {-7, "-7"},
+        {10, "10"},
+        {-100, "-100"},
+        {1000000000, "1000000000"},
+        {2147483647, "2147483647"},
+        {-2147483647, "-2147483647"},
         {-2147483648, "-2147483648"},
     };
     for (const auto& Case : Cases) {
@@ -37,8 +41,8 @@ class ConvertTokenTest : public ::testing::TestWithParam<TTokenCase> {};
 TEST_P(ConvertTokenTest, FollowsTheNumberForms) {
     const TTokenCase& Case = GetParam();
     std::int32_t Value = 12345;
-    const bool Valid = ConvertToken(reinterpret_cast<const std::uint8_t*>(Case.Token),
-                                    std::strlen(Case.Token), Value);
+    const bool Valid =
+        ConvertToken(reinterpret_cast<const std::uint8_t*>(Case.Token), std::strlen(Case.Token), Value);
     EXPECT_EQ(Valid, Case.Valid) << "token \"" << Case.Token << "\"";
     if (Case.Valid && Valid) {
         EXPECT_EQ(Value, Case.Value) << "token \"" << Case.Token << "\"";
@@ -48,40 +52,38 @@ TEST_P(ConvertTokenTest, FollowsTheNumberForms) {
 INSTANTIATE_TEST_SUITE_P(
     Decimal, ConvertTokenTest,
     ::testing::Values(TTokenCase{"0", true, 0}, TTokenCase{"7", true, 7}, TTokenCase{"+5", true, 5},
-                      TTokenCase{"-0", true, 0}, TTokenCase{"007", true, 7},
-                      TTokenCase{"-12", true, -12}, TTokenCase{"2147483647", true, 2147483647},
-                      TTokenCase{"-2147483648", true, -2147483647 - 1},
-                      TTokenCase{"2147483648", false, 0}, TTokenCase{"-2147483649", false, 0},
-                      TTokenCase{"2147483650", false, 0}, TTokenCase{"21474836470", false, 0},
+                      TTokenCase{"-0", true, 0}, TTokenCase{"007", true, 7}, TTokenCase{"-12", true, -12},
+                      TTokenCase{"2147483647", true, 2147483647},
+                      TTokenCase{"-2147483648", true, -2147483647 - 1}, TTokenCase{"2147483648", false, 0},
+                      TTokenCase{"-2147483649", false, 0}, TTokenCase{"2147483650", false, 0},
+                      TTokenCase{"21474836470", false, 0},
                       TTokenCase{"00000000000000000000000000000012", true, 12},
                       TTokenCase{"99999999999999999999999999999999", false, 0},
                       TTokenCase{"4294967295", false, 0}, TTokenCase{"4294967296", false, 0}));
 
 INSTANTIATE_TEST_SUITE_P(
     Hexadecimal, ConvertTokenTest,
-    ::testing::Values(TTokenCase{"$1F", true, 31}, TTokenCase{"0x1F", true, 31},
-                      TTokenCase{"0X1f", true, 31}, TTokenCase{"x1F", true, 31},
-                      TTokenCase{"X1F", true, 31}, TTokenCase{"-0x10", true, -16},
-                      TTokenCase{"+$10", true, 16}, TTokenCase{"$FFFFFFFF", true, -1},
-                      TTokenCase{"-$FFFFFFFF", true, 1}, TTokenCase{"$80000000", true, -2147483647 - 1},
-                      TTokenCase{"-$80000000", true, -2147483647 - 1},
-                      TTokenCase{"$7fffffff", true, 2147483647}, TTokenCase{"$100000000", false, 0},
-                      TTokenCase{"$0000000000000001", true, 1}, TTokenCase{"0x000000000FFFFFFFF", true, -1},
-                      TTokenCase{"$abcdef", true, 0xABCDEF}, TTokenCase{"$0", true, 0},
-                      TTokenCase{"00x1", false, 0}, TTokenCase{"0x", false, 0},
-                      TTokenCase{"$", false, 0}, TTokenCase{"x", false, 0}, TTokenCase{"$G", false, 0},
-                      TTokenCase{"0x1G", false, 0}, TTokenCase{"$-1", false, 0},
-                      TTokenCase{"$$1", false, 0}, TTokenCase{"0x$1", false, 0}));
+    ::testing::Values(
+        TTokenCase{"$1F", true, 31}, TTokenCase{"0x1F", true, 31}, TTokenCase{"0X1f", true, 31},
+        TTokenCase{"x1F", true, 31}, TTokenCase{"X1F", true, 31}, TTokenCase{"-0x10", true, -16},
+        TTokenCase{"+$10", true, 16}, TTokenCase{"$FFFFFFFF", true, -1}, TTokenCase{"-$FFFFFFFF", true, 1},
+        TTokenCase{"$80000000", true, -2147483647 - 1}, TTokenCase{"-$80000000", true, -2147483647 - 1},
+        TTokenCase{"$7fffffff", true, 2147483647}, TTokenCase{"$100000000", false, 0},
+        TTokenCase{"$0000000000000001", true, 1}, TTokenCase{"0x000000000FFFFFFFF", true, -1},
+        TTokenCase{"$abcdef", true, 0xABCDEF}, TTokenCase{"$0", true, 0}, TTokenCase{"00x1", false, 0},
+        TTokenCase{"0x", false, 0}, TTokenCase{"$", false, 0}, TTokenCase{"x", false, 0},
+        TTokenCase{"$G", false, 0}, TTokenCase{"0x1G", false, 0}, TTokenCase{"$-1", false, 0},
+        TTokenCase{"$$1", false, 0}, TTokenCase{"0x$1", false, 0}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Malformed, ConvertTokenTest,
-    ::testing::Values(TTokenCase{"", false, 0}, TTokenCase{"-", false, 0}, TTokenCase{"+", false, 0},
-                      TTokenCase{"--5", false, 0}, TTokenCase{"+-5", false, 0},
-                      TTokenCase{"5-", false, 0}, TTokenCase{"12abc", false, 0},
-                      TTokenCase{"abc", false, 0}, TTokenCase{"1.5", false, 0},
-                      TTokenCase{"3,0", false, 0}, TTokenCase{"1F", false, 0},
-                      TTokenCase{"1e3", false, 0}, TTokenCase{"\xB9", false, 0},
-                      TTokenCase{"1\xB9", false, 0}, TTokenCase{"\xEF\xBC\x91", false, 0}));
+INSTANTIATE_TEST_SUITE_P(Malformed, ConvertTokenTest,
+                         ::testing::Values(TTokenCase{"", false, 0}, TTokenCase{"-", false, 0},
+                                           TTokenCase{"+", false, 0}, TTokenCase{"--5", false, 0},
+                                           TTokenCase{"+-5", false, 0}, TTokenCase{"5-", false, 0},
+                                           TTokenCase{"12abc", false, 0}, TTokenCase{"abc", false, 0},
+                                           TTokenCase{"1.5", false, 0}, TTokenCase{"3,0", false, 0},
+                                           TTokenCase{"1F", false, 0}, TTokenCase{"1e3", false, 0},
+                                           TTokenCase{"\xB9", false, 0}, TTokenCase{"1\xB9", false, 0},
+                                           TTokenCase{"\xEF\xBC\x91", false, 0}));
 
 }  // namespace
 }  // namespace rovnice
