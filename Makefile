@@ -4,17 +4,24 @@ BUILD_DIR ?= build
 CMAKE ?= cmake
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test clean
+MAKEFLAGS += --no-print-directory
+
+.PHONY: all build program run test clean
 
 all: build
 
 $(BUILD_DIR)/CMakeCache.txt:
-	$(CMAKE) --preset release
+	@$(CMAKE) --preset release > /dev/null
 
 build: $(BUILD_DIR)/CMakeCache.txt
 	$(CMAKE) --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# Only the program, quietly: the dialogue should be all that `make run` shows.
+program: $(BUILD_DIR)/CMakeCache.txt
+	@$(CMAKE) --build $(BUILD_DIR) --target rovnice -j $(JOBS) > $(BUILD_DIR)/program-build.log 2>&1 \
+	  || { cat $(BUILD_DIR)/program-build.log; exit 1; }
+
+run: program
 	@./$(BUILD_DIR)/rovnice
 
 test: build
