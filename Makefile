@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all build program run test clean
+.PHONY: all build program run test bench clean
 
 all: build
 
@@ -26,6 +26,9 @@ run: program
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+bench: $(BUILD_DIR)/CMakeCache.txt
+	$(CMAKE) --build $(BUILD_DIR) --target bench
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -7,7 +7,7 @@
 
 namespace rovnice {
 
-void TConsole::WriteBytes(const char* Bytes, std::size_t Length) {
+void TConsole::WriteBytesSlowly(const char* Bytes, std::size_t Length) {
     if (!OutputOpen) {
         const TOutputKind Kind = Os.OpenOutput();
         if (Kind == TOutputKind::Unavailable) {
@@ -40,8 +40,13 @@ void TConsole::Write(std::string_view Text) {
 }
 
 void TConsole::Write(std::int32_t Value) {
+    if (FitsWithRoomToSpare(MaxIntegerTextLength)) {
+        char* const Free = reinterpret_cast<char*>(OutputBuffer + OutputLength);
+        OutputLength += static_cast<std::int32_t>(FormatInteger(Value, Free));
+        return;
+    }
     char Text[MaxIntegerTextLength];
-    WriteBytes(Text, FormatInteger(Value, Text));
+    WriteBytesSlowly(Text, FormatInteger(Value, Text));
 }
 
 void TConsole::WriteLineEnd() {
@@ -54,7 +59,8 @@ void TConsole::CheckIo() {
     const std::uintptr_t Site = ROVNICE_RETURN_ADDRESS();
     const std::int32_t Code = ErrorCode;
     ErrorCode = 0;
-    throw EInOutError(Code, static_cast<std::uint32_t>(Site - Os.ImageBase()));
+    Handler(*this, EInOutError(Code, static_cast<std::uint32_t>(Site - Os.ImageBase())));
+    Os.Exit(1);  // no handler returns; should one, the run still ends here
 }
 
 bool TConsole::FillInput() {
@@ -88,17 +94,33 @@ std::int32_t TConsole::ReadInteger() {
         if (Character == EndOfInput) return 0;
     } while (Character <= ' ');
 
-    std::uint8_t Token[MaxTokenLength];
-    std::size_t Length = 0;
-    Token[Length++] = static_cast<std::uint8_t>(Character);
-    while (Length < MaxTokenLength) {
-        Character = Fetch();
-        if (Character == EndOfInput) break;
-        if (Character <= ' ') {
-            PushBack();  // the separator stays for the line skip
-            break;
+    // The token usually lies whole in the input buffer: convert it there.
+    // A token character is anything above a blank but the end-of-input
+    // byte; stopping before a separator or that byte, without fetching it,
+    // leaves both for the next operation exactly as a push-back would.
+    const std::uint8_t* Token = InputBuffer + InputPosition - 1;
+    std::size_t Length = 1;
+    while (Length < MaxTokenLength && InputPosition < InputLength && InputBuffer[InputPosition] > ' ' &&
+           InputBuffer[InputPosition] != EndOfInputByte) {
+        ++InputPosition;
+        ++Length;
+    }
+
+    // The buffer ran out inside the token: gather the rest fetch by fetch,
+    // as the next read replaces the buffer.
+    std::uint8_t Gathered[MaxTokenLength];
+    if (Length < MaxTokenLength && InputPosition == InputLength) {
+        std::memcpy(Gathered, Token, Length);
+        Token = Gathered;
+        while (Length < MaxTokenLength) {
+            Character = Fetch();
+            if (Character == EndOfInput) break;
+            if (Character <= ' ') {
+                PushBack();  // the separator stays for the line skip
+                break;
+            }
+            Gathered[Length++] = static_cast<std::uint8_t>(Character);
         }
-        Token[Length++] = static_cast<std::uint8_t>(Character);
     }
 
     std::int32_t Value = 0;
@@ -110,6 +132,11 @@ std::int32_t TConsole::ReadInteger() {
 }
 
 void TConsole::SkipLine() {
+    // Most often the number reader has left just the line feed.
+    if (InputPosition < InputLength && InputBuffer[InputPosition] == '\n') {
+        ++InputPosition;
+        return;
+    }
     // Scans whole buffers rather than fetching byte by byte, so that a
     // line of any length costs one pass over its bytes and no memory.
     while (!AtEndOfInput) {

@@ -5,22 +5,31 @@
 // No operation here returns an error to its caller. A failing operation
 // records its code in the error state and the rest of the statement still
 // runs; CheckIo, called at the end of every output line and every input
-// statement, turns a pending code into an EInOutError.
+// statement, turns a pending code into an EInOutError and hands it to the
+// top-level failure handler, which ends the run.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "os_seam.h"
 
 namespace rovnice {
 
+class EInOutError;
+class TConsole;
+
+// The top-level failure handler, registered when the console is set up.
+// It reports the failure and ends the process; it never returns.
+using TFailureHandler = void (*)(TConsole& Console, const EInOutError& Failure);
+
 class TConsole {
 public:
     static constexpr std::int32_t BufferSize = 128;
 
-    explicit TConsole(TOsSeam& System) : Os(System) {}
+    TConsole(TOsSeam& System, TFailureHandler FailureHandler) : Os(System), Handler(FailureHandler) {}
     TConsole(const TConsole&) = delete;
     TConsole& operator=(const TConsole&) = delete;
 
@@ -59,7 +68,8 @@ public:
 
     // The test of the console error state. A pending code is taken out
     // and raised as an EInOutError whose position is that of the caller,
-    // so every call site is a test site of its own.
+    // so every call site is a test site of its own. Returns only when no
+    // error was pending.
     ROVNICE_NOINLINE void CheckIo();
 
     // Writes out what the buffer holds; a failure is recorded in the
@@ -68,13 +78,28 @@ public:
     void WriteOutBuffer();
 
     std::int32_t PendingError() const { return ErrorCode; }
+    TOsSeam& System() { return Os; }
 
 private:
     static constexpr int EndOfInput = -1;
     static constexpr std::uint8_t EndOfInputByte = 26;
 
     void SetError(std::int32_t Code) { ErrorCode = Code; }
-    void WriteBytes(const char* Bytes, std::size_t Length);
+
+    // The common case inline: the piece fits and leaves the buffer short
+    // of full. Everything else (opening, filling, writing out) is slow.
+    bool FitsWithRoomToSpare(std::size_t Length) const {
+        return OutputOpen && Length < static_cast<std::size_t>(BufferSize - OutputLength);
+    }
+    void WriteBytes(const char* Bytes, std::size_t Length) {
+        if (FitsWithRoomToSpare(Length)) {
+            std::memcpy(OutputBuffer + OutputLength, Bytes, Length);
+            OutputLength += static_cast<std::int32_t>(Length);
+            return;
+        }
+        WriteBytesSlowly(Bytes, Length);
+    }
+    void WriteBytesSlowly(const char* Bytes, std::size_t Length);
     bool FillInput();
 
     // Character fetch: the next byte, consumed, or EndOfInput.
@@ -92,6 +117,7 @@ private:
     void PushBack() { --InputPosition; }
 
     TOsSeam& Os;
+    TFailureHandler Handler;
     std::int32_t ErrorCode = 0;
 
     bool OutputOpen = false;

@@ -3,6 +3,5 @@
 #include "runtime.h"
 
 int main(int ArgumentCount, char** Arguments) {
-    rovnice::TOsSeam& Os = rovnice::PlatformSeam(ArgumentCount, Arguments);
-    Os.Exit(rovnice::RunProgram(Os, rovnice::RunEquationDialogue));
+    rovnice::RunProgram(rovnice::PlatformSeam(ArgumentCount, Arguments), rovnice::RunEquationDialogue);
 }

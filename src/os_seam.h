@@ -14,9 +14,11 @@
 #if defined(_MSC_VER)
 #include <intrin.h>
 #define ROVNICE_NOINLINE __declspec(noinline)
+#define ROVNICE_UNREACHABLE() __assume(0)
 #define ROVNICE_RETURN_ADDRESS() reinterpret_cast<std::uintptr_t>(_ReturnAddress())
 #else
 #define ROVNICE_NOINLINE __attribute__((noinline))
+#define ROVNICE_UNREACHABLE() __builtin_unreachable()
 #define ROVNICE_RETURN_ADDRESS() reinterpret_cast<std::uintptr_t>(__builtin_return_address(0))
 #endif
 
@@ -31,8 +33,6 @@ enum class TOutputKind {
 
 class TOsSeam {
 public:
-    virtual ~TOsSeam() = default;
-
     // Takes the standard output into use and tells what it is.
     virtual TOutputKind OpenOutput() = 0;
 
@@ -61,7 +61,14 @@ public:
     // counted from here, so they do not change with the load address.
     virtual std::uintptr_t ImageBase() = 0;
 
+    // Ends the process. Compilers do not carry [[noreturn]] through a
+    // virtual call, so callers mark the point after it unreachable.
     [[noreturn]] virtual void Exit(int ExitCode) = 0;
+
+protected:
+    // Never destroyed through this interface; a trivial destructor also
+    // keeps the platform's static seam free of exit-time clean-up.
+    ~TOsSeam() = default;
 };
 
 // The seam of the system this program was built for, set up for the run.

@@ -27,7 +27,9 @@ std::size_t BaseName(const char* Path, std::size_t Length, char* Buffer, std::si
 
 class TPosixSeam final : public TOsSeam {
 public:
-    explicit TPosixSeam(const char* Path) : ProgramPath(Path) {
+    // Start-up: the fallback for the module name, and the signal set-up.
+    void Start(const char* Path) {
+        ProgramPath = Path;
         // A write to a pipe whose reader has gone must fail with EPIPE and
         // reach the failure report, not end the process without a word.
         std::signal(SIGPIPE, SIG_IGN);
@@ -97,13 +99,16 @@ public:
     [[noreturn]] void Exit(int ExitCode) override { _exit(ExitCode); }
 
 private:
-    const char* ProgramPath;
+    const char* ProgramPath = nullptr;
 };
+
+// Constant-initialised and trivially destroyed: no start-up or exit-time code.
+TPosixSeam Seam;
 
 }  // namespace
 
 TOsSeam& PlatformSeam(int ArgumentCount, char** Arguments) {
-    static TPosixSeam Seam(ArgumentCount > 0 ? Arguments[0] : nullptr);
+    Seam.Start(ArgumentCount > 0 ? Arguments[0] : nullptr);
     return Seam;
 }
 

@@ -4,34 +4,25 @@
 
 namespace rovnice {
 
-namespace {
-
-// Writes out the held output before the report. Its own CheckIo is the
-// test site of that write-out; a failure here replaces the first one.
-ROVNICE_NOINLINE void WriteOutBeforeReport(TConsole& Console) {
+void ReportFailureAndEnd(TConsole& Console, const EInOutError& Failure) {
+    // All of the dialogue's output leaves before the report. Should this
+    // write-out fail, its own test below raises that failure, and this
+    // handler runs again for it, with nothing left to write out: the
+    // report then describes the second failure instead of the first.
     Console.WriteOutBuffer();
     Console.CheckIo();
+    WriteFailureReport(Console.System(), Failure);
+    Console.System().Exit(1);
+    ROVNICE_UNREACHABLE();
 }
 
-}  // namespace
-
-int RunProgram(TOsSeam& Os, void (*Program)(TConsole&)) {
-    TConsole Console(Os);
-    try {
-        Program(Console);
-    } catch (const EInOutError& Failure) {
-        try {
-            WriteOutBeforeReport(Console);
-        } catch (const EInOutError& SecondFailure) {
-            WriteFailureReport(Os, SecondFailure);
-            return 1;
-        }
-        WriteFailureReport(Os, Failure);
-        return 1;
-    }
+void RunProgram(TOsSeam& Os, void (*Program)(TConsole&)) {
+    TConsole Console(Os, ReportFailureAndEnd);
+    Program(Console);
     // The normal end: what is left goes out, and a failure now goes unreported.
     Console.WriteOutBuffer();
-    return 0;
+    Os.Exit(0);
+    ROVNICE_UNREACHABLE();
 }
 
 }  // namespace rovnice

@@ -7,8 +7,13 @@
 
 namespace rovnice {
 
-// Runs Program on a fresh console over Os and returns the exit code:
-// 0 at the normal end, 1 after the failure report.
-int RunProgram(TOsSeam& Os, void (*Program)(TConsole&));
+// Sets up the console over Os with the top-level failure handler, runs
+// Program, and ends the process through Os: exit code 0 at the normal
+// end, 1 after the failure report.
+[[noreturn]] void RunProgram(TOsSeam& Os, void (*Program)(TConsole&));
+
+// The top-level failure handler: writes out the held output, then the
+// report for Failure, and ends the process with exit code 1.
+[[noreturn]] void ReportFailureAndEnd(TConsole& Console, const EInOutError& Failure);
 
 }  // namespace rovnice

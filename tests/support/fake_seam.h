@@ -16,6 +16,11 @@
 
 namespace rovnice::testing {
 
+// How the fake ends a run: thrown from Exit, caught by the test.
+struct TFakeExit {
+    int Code;
+};
+
 class TFakeSeam final : public TOsSeam {
 public:
     // Set up by the test.
@@ -89,7 +94,7 @@ public:
 
     std::uintptr_t ImageBase() override { return Base; }
 
-    [[noreturn]] void Exit(int) override { throw "the program never ends itself through the seam"; }
+    [[noreturn]] void Exit(int Code) override { throw TFakeExit{Code}; }
 
 private:
     std::size_t NextChunk = 0;

@@ -10,11 +10,14 @@
 
 #include "failure.h"
 #include "support/fake_seam.h"
+#include "support/test_console.h"
 
 namespace rovnice {
 namespace {
 
 using testing::TFakeSeam;
+
+using testing::TTestConsole;
 
 // The code CheckIo raises, or 0 when nothing is pending.
 std::int32_t Raised(TConsole& Console) {
@@ -37,7 +40,7 @@ std::vector<std::size_t> WriteSizes(const TFakeSeam& Os) {
 TEST(OutputBuffer, OnAFileOrPipeWritesOnlyWholeBlocks) {
     TFakeSeam Os;
     Os.Output = TOutputKind::Blocks;
-    TConsole Console(Os);
+    TTestConsole Console(Os);
     for (int Line = 0; Line < 10; ++Line) {
         Console.Write(std::string(28, static_cast<char>('a' + Line)));
         Console.WriteLineEnd();  // 30 bytes a line
@@ -52,7 +55,7 @@ TEST(OutputBuffer, OnAFileOrPipeWritesOnlyWholeBlocks) {
 TEST(OutputBuffer, OnAConsoleWritesEveryLineAndFullBlocksOfLongLines) {
     TFakeSeam Os;
     Os.Output = TOutputKind::Console;
-    TConsole Console(Os);
+    TTestConsole Console(Os);
     Console.Write("short");
     EXPECT_TRUE(Os.Writes.empty());
     Console.WriteLineEnd();
@@ -67,7 +70,7 @@ TEST(OutputBuffer, OnAConsoleWritesEveryLineAndFullBlocksOfLongLines) {
 
 TEST(OutputBuffer, LineEndCanBeSplitAcrossBlocks) {
     TFakeSeam Os;
-    TConsole Console(Os);
+    TTestConsole Console(Os);
     Console.Write(std::string(127, 'z'));
     Console.WriteLineEnd();
     ASSERT_EQ(Os.Writes.size(), 1u);
@@ -78,7 +81,7 @@ TEST(OutputBuffer, LineEndCanBeSplitAcrossBlocks) {
 
 TEST(OutputBuffer, IntegersUseTheirTextForm) {
     TFakeSeam Os;
-    TConsole Console(Os);
+    TTestConsole Console(Os);
     Console.Write(-2147483647 - 1);
     Console.Write(" ");
     Console.Write(0);
@@ -89,7 +92,7 @@ TEST(OutputBuffer, IntegersUseTheirTextForm) {
 
 TEST(OutputBuffer, IsTakenIntoUseByTheFirstWriteOnly) {
     TFakeSeam Os;
-    TConsole Console(Os);
+    TTestConsole Console(Os);
     Console.SkipLine();
     EXPECT_EQ(Os.Log, (std::vector<std::string>{"open-in", "read"}));
     Console.Write("a");
@@ -103,7 +106,7 @@ TEST(OutputBuffer, IsTakenIntoUseByTheFirstWriteOnly) {
 TEST(ErrorState, AFailedWriteDropsItsBytesAndShowsAtTheNextTest) {
     TFakeSeam Os;
     Os.WriteFailures = {{1, 28}};
-    TConsole Console(Os);
+    TTestConsole Console(Os);
     Console.Write(std::string(130, 'a'));  // the first block fails
     EXPECT_EQ(Console.PendingError(), 28);
     Console.Write(std::string(126, 'b'));  // the rest of the statement still runs
@@ -117,7 +120,7 @@ TEST(ErrorState, ALaterFailureInTheSameStatementReplacesTheCode) {
     TFakeSeam Os;
     Os.Output = TOutputKind::Console;
     Os.WriteFailures = {{1, 28}, {2, 5}};
-    TConsole Console(Os);
+    TTestConsole Console(Os);
     Console.Write(std::string(200, 'a'));
     Console.WriteLineEnd();
     EXPECT_EQ(Raised(Console), 5);
@@ -127,7 +130,7 @@ TEST(ErrorState, ALaterFailureInTheSameStatementReplacesTheCode) {
 TEST(ErrorState, AnOutputThatCannotBeTakenIntoUseGives105AndWritesNothing) {
     TFakeSeam Os;
     Os.Output = TOutputKind::Unavailable;
-    TConsole Console(Os);
+    TTestConsole Console(Os);
     Console.Write("10 rovnic o 10ti neznamych");
     Console.WriteLineEnd();
     EXPECT_EQ(Raised(Console), 105);
@@ -139,7 +142,7 @@ TEST(ErrorState, AnOutputThatCannotBeTakenIntoUseGives105AndWritesNothing) {
 TEST(ErrorState, TheFailurePositionIsTheCallersOffsetFromTheImage) {
     TFakeSeam Os;
     Os.Base = 0x1000;
-    TConsole Console(Os);
+    TTestConsole Console(Os);
     std::vector<std::uint32_t> Positions;
     for (int Round = 0; Round < 2; ++Round) {
         Os.WriteFailures = {{Os.WriteCalls + 1, 5}};
@@ -154,7 +157,7 @@ TEST(ErrorState, TheFailurePositionIsTheCallersOffsetFromTheImage) {
     EXPECT_EQ(Positions[0], Positions[1]);  // one site, one position
     TFakeSeam OtherBase;
     OtherBase.Base = 0x2000;
-    TConsole Shifted(OtherBase);
+    TTestConsole Shifted(OtherBase);
     OtherBase.WriteFailures = {{1, 5}};
     Shifted.Write(std::string(128, 'p'));
     try {
@@ -226,7 +229,7 @@ TEST_P(ReaderTest, ReadsAStatementAndLeavesTheRestForTheNext) {
     const auto& [Case, ChunkSize] = GetParam();
     TFakeSeam Os;
     Os.SetInput(Case.Input, ChunkSize);
-    TConsole Console(Os);
+    TTestConsole Console(Os);
     const std::int32_t Value = Console.ReadInteger();
     Console.SkipLine();
     EXPECT_EQ(Raised(Console), Case.Error);
@@ -250,7 +253,7 @@ TEST(EndOfInput, IsFinalAndReadsNoMore) {
                                                                    "77\n")}) {
         TFakeSeam Os;
         Os.SetInput(Input);
-        TConsole Console(Os);
+        TTestConsole Console(Os);
         EXPECT_EQ(Console.ReadInteger(), 5);
         Console.SkipLine();
         const int ReadsAtTheEnd = Os.ReadCalls;
@@ -267,7 +270,7 @@ TEST(EndOfInput, AFailedReadIsNotTheEnd) {
     TFakeSeam Os;
     Os.SetInput("42\n");
     Os.ReadFailures = {{1, 5}};
-    TConsole Console(Os);
+    TTestConsole Console(Os);
     EXPECT_EQ(Console.ReadInteger(), 0);
     EXPECT_EQ(Console.PendingError(), 5);
     Console.SkipLine();  // reads again and finds the line
@@ -281,7 +284,7 @@ TEST(EndOfInput, AReadErrorInTheSkipReplacesAMalformedNumber) {
     TFakeSeam Os;
     Os.InputChunks = {"abc ", "rest\n"};
     Os.ReadFailures = {{2, 5}};
-    TConsole Console(Os);
+    TTestConsole Console(Os);
     Console.ReadInteger();
     EXPECT_EQ(Console.PendingError(), 106);
     Console.SkipLine();
@@ -291,7 +294,7 @@ TEST(EndOfInput, AReadErrorInTheSkipReplacesAMalformedNumber) {
 TEST(EndOfInput, AnInputThatCannotBeOpenedGives104AtEachFetch) {
     TFakeSeam Os;
     Os.InputOpens = false;
-    TConsole Console(Os);
+    TTestConsole Console(Os);
     EXPECT_EQ(Console.ReadInteger(), 0);
     Console.SkipLine();
     EXPECT_EQ(Raised(Console), 104);
@@ -302,7 +305,7 @@ TEST(EndOfInput, AnInputThatCannotBeOpenedGives104AtEachFetch) {
 TEST(LineSkip, NeverWritesHeldOutputOut) {
     TFakeSeam Os;
     Os.SetInput("1\n2\n", 2);
-    TConsole Console(Os);
+    TTestConsole Console(Os);
     Console.Write("prompt");
     Console.WriteLineEnd();
     Console.ReadInteger();

@@ -13,6 +13,7 @@
 #include "failure.h"
 #include "support/computation_cases.h"
 #include "support/fake_seam.h"
+#include "support/test_console.h"
 #include "support/transcript.h"
 
 namespace rovnice {
@@ -30,7 +31,7 @@ TCoefficientTable Fill(const std::function<std::int64_t(int, int)>& Cell) {
 // The eight lines the computation writes, through a real console.
 std::string ComputedLines(const TCoefficientTable& Table, std::int32_t& RunningTotal) {
     testing::TFakeSeam Os;
-    TConsole Console(Os);
+    testing::TTestConsole Console(Os);
     ComputeCyclicDeterminant(Console, Table, RunningTotal);
     Console.WriteOutBuffer();
     return Os.Delivered;
@@ -108,7 +109,7 @@ TEST(CyclicDeterminant, StopsAtTheFirstFailedLine) {
     testing::TFakeSeam Os;
     Os.Output = TOutputKind::Console;
     Os.WriteFailures = {{2, 28}};
-    TConsole Console(Os);
+    testing::TTestConsole Console(Os);
     std::int32_t RunningTotal = 0;
     EXPECT_THROW(ComputeCyclicDeterminant(Console, Fill([](int, int) { return 1; }), RunningTotal),
                  EInOutError);

@@ -21,7 +21,11 @@ using testing::TTable;
 const TTable Sample = testing::MakeTable([](int R, int C) { return (R * 37 + C * 11) % 41 - 20; });
 
 int RunDialogue(TFakeSeam& Os) {
-    return RunProgram(Os, RunEquationDialogue);
+    try {
+        RunProgram(Os, RunEquationDialogue);
+    } catch (const testing::TFakeExit& Exit) {
+        return Exit.Code;
+    }
 }
 
 TEST(Dialogue, WritesTheWholeTranscriptOnEitherKindOfOutput) {
