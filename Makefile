@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all build program run test bench clean
+.PHONY: all build program run test bench install package clean
 
 all: build
 
@@ -29,6 +29,13 @@ test: build
 
 bench: $(BUILD_DIR)/CMakeCache.txt
 	$(CMAKE) --build $(BUILD_DIR) --target bench
+
+# PREFIX=/some/where installs there instead of CMake's default (/usr/local).
+install: program
+	$(CMAKE) --install $(BUILD_DIR) $(if $(PREFIX),--prefix $(PREFIX))
+
+package: program
+	cd $(BUILD_DIR) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD_DIR)
