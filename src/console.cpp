@@ -55,6 +55,7 @@ void TConsole::WriteLineEnd() {
 }
 
 void TConsole::CheckIo() {
+    ++Tests;
     if (ErrorCode == 0) return;
     const std::uintptr_t Site = ROVNICE_RETURN_ADDRESS();
     const std::int32_t Code = ErrorCode;

@@ -78,6 +78,9 @@ public:
     void WriteOutBuffer();
 
     std::int32_t PendingError() const { return ErrorCode; }
+    // How many tests of the error state the run has made, the one that
+    // raised included: which statement a run ended in.
+    std::uint32_t TestCount() const { return Tests; }
     TOsSeam& System() { return Os; }
 
 private:
@@ -119,6 +122,7 @@ private:
     TOsSeam& Os;
     TFailureHandler Handler;
     std::int32_t ErrorCode = 0;
+    std::uint32_t Tests = 0;
 
     bool OutputOpen = false;
     bool OutputIsConsole = false;

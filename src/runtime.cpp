@@ -16,13 +16,17 @@ void ReportFailureAndEnd(TConsole& Console, const EInOutError& Failure) {
     ROVNICE_UNREACHABLE();
 }
 
-void RunProgram(TOsSeam& Os, void (*Program)(TConsole&)) {
-    TConsole Console(Os, ReportFailureAndEnd);
+void RunProgram(TConsole& Console, void (*Program)(TConsole&)) {
     Program(Console);
     // The normal end: what is left goes out, and a failure now goes unreported.
     Console.WriteOutBuffer();
-    Os.Exit(0);
+    Console.System().Exit(0);
     ROVNICE_UNREACHABLE();
+}
+
+void RunProgram(TOsSeam& Os, void (*Program)(TConsole&)) {
+    TConsole Console(Os, ReportFailureAndEnd);
+    RunProgram(Console, Program);
 }
 
 }  // namespace rovnice

@@ -12,6 +12,10 @@ namespace rovnice {
 // end, 1 after the failure report.
 [[noreturn]] void RunProgram(TOsSeam& Os, void (*Program)(TConsole&));
 
+// The same on a console already set up, with a failure handler of the
+// caller's choice.
+[[noreturn]] void RunProgram(TConsole& Console, void (*Program)(TConsole&));
+
 // The top-level failure handler: writes out the held output, then the
 // report for Failure, and ends the process with exit code 1.
 [[noreturn]] void ReportFailureAndEnd(TConsole& Console, const EInOutError& Failure);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ public:
     std::map<int, std::int32_t> WriteFailures;  // write call number (from 1) -> error
     std::string Module = "rovnice";
     std::uintptr_t Base = 0;
+    std::function<void(char Kind)> OnCall;  // before each read ('R') and write ('W')
 
     // Observed.
     std::vector<std::string> Writes;  // bytes of each write attempt, failed ones included
@@ -58,6 +60,7 @@ public:
 
     std::int32_t ReadInput(std::uint8_t* Buffer, std::int32_t Capacity, std::int32_t& Count) override {
         Log.push_back("read");
+        if (OnCall) OnCall('R');
         ++ReadCalls;
         Count = 0;
         if (auto Failure = ReadFailures.find(ReadCalls); Failure != ReadFailures.end())
@@ -77,6 +80,7 @@ public:
 
     std::int32_t WriteOutput(const std::uint8_t* Bytes, std::int32_t Length) override {
         Log.push_back("write");
+        if (OnCall) OnCall('W');
         ++WriteCalls;
         const std::string Piece(reinterpret_cast<const char*>(Bytes), static_cast<std::size_t>(Length));
         Writes.push_back(Piece);
