@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all build program run test bench install package clean
+.PHONY: all build program run test bench install package fuzz clean
 
 all: build
 
@@ -36,6 +36,13 @@ install: program
 
 package: program
 	cd $(BUILD_DIR) && cpack -G DEB
+
+# libFuzzer with sanitizers, in its own build tree; FUZZ_SECONDS per target.
+FUZZ_SECONDS ?= 60
+fuzz:
+	$(CMAKE) --preset fuzz > /dev/null
+	$(CMAKE) --build $(BUILD_DIR)/fuzz -j $(JOBS)
+	FUZZ_SECONDS=$(FUZZ_SECONDS) sh fuzz/run.sh $(BUILD_DIR)/fuzz
 
 clean:
 	rm -rf $(BUILD_DIR)
