@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all build program run test bench install package fuzz clean
+.PHONY: all build program run test bench install package fuzz windows clean
 
 all: build
 
@@ -43,6 +43,11 @@ fuzz:
 	$(CMAKE) --preset fuzz > /dev/null
 	$(CMAKE) --build $(BUILD_DIR)/fuzz -j $(JOBS)
 	FUZZ_SECONDS=$(FUZZ_SECONDS) sh fuzz/run.sh $(BUILD_DIR)/fuzz
+
+# build/windows/rovnice.exe, cross-built with mingw-w64.
+windows:
+	$(CMAKE) --preset windows > /dev/null
+	$(CMAKE) --build $(BUILD_DIR)/windows --target rovnice -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -15,7 +15,7 @@ namespace {
 
 TOutcome RunWithInput(const std::string& Input, TOutputTarget Output = TOutputTarget::Pipe) {
     TLaunch Setup;
-    Setup.Command = {ProgramPath()};
+    Setup.Command = ProgramCommand();
     Setup.InputBytes = Input;
     Setup.Output = Output;
     return Launch(Setup);
@@ -140,7 +140,7 @@ TEST(NumberReader, EveryFormOnTheRealInput) {
         if (Row.Kind == TReaderRow::Malformed) {
             EXPECT_EQ(Outcome.ExitCode, 1) << Row.Name;
             EXPECT_EQ(Outcome.Stdout, OpeningLines()) << Row.Name;
-            EXPECT_TRUE(IsReport(Outcome.Stderr, "rovnice", "Invalid numeric input.")) << Row.Name << "\n"
+            EXPECT_TRUE(IsReport(Outcome.Stderr, ModuleName(), "Invalid numeric input.")) << Row.Name << "\n"
                                                                                        << Outcome.Stderr;
         } else {
             ExpectNormalRun(Outcome, Expected, Row.Name);
@@ -159,7 +159,7 @@ TEST(NumberReader, TheLastNumberNeedsNoLineEnd) {
 TEST(Run, EmptyInputGoesThroughOnZeros) {
     ExpectNormalRun(RunWithInput(""), TTable{}, "empty input");
     TLaunch Setup;
-    Setup.Command = {ProgramPath()};
+    Setup.Command = ProgramCommand();
     Setup.Input = TInputKind::File;  // an empty file
     const TOutcome Outcome = Launch(Setup);
     ExpectNormalRun(Outcome, TTable{}, "empty file");

@@ -151,9 +151,42 @@ private:
 
 }  // namespace
 
-std::string ProgramPath() {
-    return ROVNICE_BINARY;
+// The build names the program, and for the Windows program the wrapper
+// and wine's settings; the environment may replace each.
+#ifndef ROVNICE_WRAPPER
+#define ROVNICE_WRAPPER ""
+#endif
+#ifndef ROVNICE_MODULE
+#define ROVNICE_MODULE "rovnice"
+#endif
+
+namespace {
+
+std::string Setting(const char* Name, const char* Built) {
+    const char* Value = std::getenv(Name);
+    return Value != nullptr ? Value : Built;
 }
+
+}  // namespace
+
+std::string ProgramPath() { return Setting("ROVNICE_PROGRAM", ROVNICE_BINARY); }
+
+std::vector<std::string> ProgramCommand(const std::string& Path) {
+    const std::string Wrapper = Setting("ROVNICE_WRAPPER", ROVNICE_WRAPPER);
+    if (Wrapper.empty()) return {Path};
+#ifdef ROVNICE_WINEPREFIX
+    setenv("WINEPREFIX", ROVNICE_WINEPREFIX, 0);
+    setenv("WINEDEBUG", "-all", 0);
+    setenv("WINEDLLOVERRIDES", "mscoree=d;mshtml=d", 0);
+#endif
+    return {Wrapper, Path};
+}
+
+std::string ModuleName() { return Setting("ROVNICE_MODULE", ROVNICE_MODULE); }
+
+bool RunsUnderWine() { return Setting("ROVNICE_WRAPPER", ROVNICE_WRAPPER).find("wine") != std::string::npos; }
+
+void ExecCommand(const std::vector<std::string>& Command) { ExecChild(Command); }
 
 TOutcome Launch(const TLaunch& Setup) {
     signal(SIGPIPE, SIG_IGN);

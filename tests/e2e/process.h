@@ -32,8 +32,17 @@ struct TOutcome {
     long MaxResidentKb = 0;
 };
 
-// The program under test, as built.
+// The program under test, as built: its path, the command that runs it
+// (behind a wrapper such as wine when ROVNICE_WRAPPER is set), and the
+// module name its failure report shows. ROVNICE_PROGRAM and
+// ROVNICE_MODULE replace the Linux build's binary and name.
 std::string ProgramPath();
+std::vector<std::string> ProgramCommand(const std::string& Path = ProgramPath());
+std::string ModuleName();
+bool RunsUnderWine();
+
+// Replaces the calling (child) process with Command.
+[[noreturn]] void ExecCommand(const std::vector<std::string>& Command);
 
 TOutcome Launch(const TLaunch& Setup);
 

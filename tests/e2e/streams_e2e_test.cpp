@@ -26,31 +26,55 @@ const TTable Sample = MakeTable([](int R, int C) { return (R * 31 + C * 17) % 23
 
 TLaunch Program(const std::string& Input) {
     TLaunch Setup;
-    Setup.Command = {ProgramPath()};
+    Setup.Command = ProgramCommand();
     Setup.InputBytes = Input;
     return Setup;
 }
 
 std::string ReportPosition(const TOutcome& Outcome, const std::string& Message) {
     std::string Position;
-    EXPECT_TRUE(IsReport(Outcome.Stderr, "rovnice", Message, &Position)) << Outcome.Stderr;
+    EXPECT_TRUE(IsReport(Outcome.Stderr, ModuleName(), Message, &Position)) << Outcome.Stderr;
     EXPECT_EQ(Outcome.ExitCode, 1);
     return Position;
 }
 
-// ---- Failing streams -------------------------------------------------------
+// Tests that rest on a mechanism of Linux itself (strace, terminals,
+// resource limits, /proc) do not apply to the Windows program under wine.
+#define LINUX_ONLY() \
+    if (RunsUnderWine()) GTEST_SKIP() << "needs Linux itself, not a Windows program under wine"
 
-TEST(FailingStreams, ClosedStandardOutputGives105AtTheGreeting) {
-    TLaunch Setup = Program(DialogueInput(Sample));
-    Setup.Output = TOutputTarget::Closed;
-    ReportPosition(Launch(Setup), "I/O error 105.");
+// The error numbers each system gives for the failures made from outside.
+// On Linux the program takes no handle for a closed descriptor (104, 105)
+// and meets the system's errno otherwise. Wine hands the program a handle
+// even for a closed descriptor, and the failing ReadFile or WriteFile
+// reports its own error number.
+struct TSystemErrors {
+    std::int32_t ClosedOutput, ClosedInput, DirectoryInput, FullDevice, ReaderGone;
+};
+
+const TSystemErrors& SystemErrors() {
+    static const TSystemErrors Linux{105, 104, 21 /* EISDIR */, 28 /* ENOSPC */, 32 /* EPIPE */};
+    static const TSystemErrors Wine{6 /* ERROR_INVALID_HANDLE */, 1 /* ERROR_INVALID_FUNCTION */,
+                                    1 /* ERROR_INVALID_FUNCTION */, 112 /* ERROR_DISK_FULL */,
+                                    233 /* ERROR_PIPE_NOT_CONNECTED */};
+    return RunsUnderWine() ? Wine : Linux;
 }
 
-TEST(FailingStreams, ClosedStandardInputGives104AtTheFirstNumber) {
+std::string IoError(std::int32_t Code) { return "I/O error " + std::to_string(Code) + "."; }
+
+// ---- Failing streams -------------------------------------------------------
+
+TEST(FailingStreams, ClosedStandardOutputFailsTheGreeting) {
+    TLaunch Setup = Program(DialogueInput(Sample));
+    Setup.Output = TOutputTarget::Closed;
+    ReportPosition(Launch(Setup), IoError(SystemErrors().ClosedOutput));
+}
+
+TEST(FailingStreams, ClosedStandardInputFailsTheFirstNumber) {
     TLaunch Setup = Program("");
     Setup.Input = TInputKind::Closed;
     const TOutcome Outcome = Launch(Setup);
-    ReportPosition(Outcome, "I/O error 104.");
+    ReportPosition(Outcome, IoError(SystemErrors().ClosedInput));
     EXPECT_EQ(Outcome.Stdout, OpeningLines());
 }
 
@@ -58,17 +82,18 @@ TEST(FailingStreams, ADirectoryAsStandardInputReportsItsReadError) {
     TLaunch Setup = Program("");
     Setup.Input = TInputKind::Directory;
     const TOutcome Outcome = Launch(Setup);
-    ReportPosition(Outcome, "I/O error 21.");  // EISDIR
+    ReportPosition(Outcome, IoError(SystemErrors().DirectoryInput));
     EXPECT_EQ(Outcome.Stdout, OpeningLines());
 }
 
 TEST(FailingStreams, AFullDeviceFailsTheGreeting) {
     TLaunch Setup = Program(DialogueInput(Sample));
-    Setup.Output = TOutputTarget::DevFull;
-    ReportPosition(Launch(Setup), "I/O error 28.");  // ENOSPC, written out at the line end
+    Setup.Output = TOutputTarget::DevFull;  // a console: written out at the line end
+    ReportPosition(Launch(Setup), IoError(SystemErrors().FullDevice));
 }
 
 TEST(FailingStreams, AFileSizeLimitKeepsEveryByteDeliveredBeforeIt) {
+    LINUX_ONLY();
     TLaunch Setup = Program(DialogueInput(Sample));
     Setup.Output = TOutputTarget::File;
     Setup.FileSizeLimit = 256;
@@ -77,12 +102,12 @@ TEST(FailingStreams, AFileSizeLimitKeepsEveryByteDeliveredBeforeIt) {
     EXPECT_EQ(Outcome.Stdout, Transcript(Sample).substr(0, 256));
 }
 
-TEST(FailingStreams, APipeWithoutReaderFailsWithEpipeNotASignal) {
+TEST(FailingStreams, APipeWithoutReaderFailsWithTheSystemsErrorNotASignal) {
     TLaunch Setup = Program(DialogueInput(Sample));
     Setup.Output = TOutputTarget::ReaderGone;
     const TOutcome Outcome = Launch(Setup);
     EXPECT_EQ(Outcome.Signal, 0);
-    ReportPosition(Outcome, "I/O error 32.");
+    ReportPosition(Outcome, IoError(SystemErrors().ReaderGone));
 }
 
 TEST(FailingStreams, AReaderThatLeavesMidRunGetsTheBytesBeforeIt) {
@@ -98,8 +123,7 @@ TEST(FailingStreams, AReaderThatLeavesMidRunGetsTheBytesBeforeIt) {
         dup2(Out[1], 1);
         dup2(Err[1], 2);
         for (int Fd : {In[0], In[1], Out[0], Out[1], Err[0], Err[1]}) close(Fd);
-        execl(ProgramPath().c_str(), ProgramPath().c_str(), nullptr);
-        _exit(127);
+        ExecCommand(ProgramCommand());
     }
     close(In[0]);
     close(Out[1]);
@@ -133,10 +157,11 @@ TEST(FailingStreams, AReaderThatLeavesMidRunGetsTheBytesBeforeIt) {
     ASSERT_TRUE(WIFEXITED(Status));
     EXPECT_EQ(WEXITSTATUS(Status), 1);
     EXPECT_EQ(First, Transcript(Sample).substr(0, 128));
-    EXPECT_TRUE(IsReport(Stderr, "rovnice", "I/O error 32.")) << Stderr;
+    EXPECT_TRUE(IsReport(Stderr, ModuleName(), IoError(SystemErrors().ReaderGone))) << Stderr;
 }
 
 TEST(FailingStreams, ATerminalWhoseOtherSideClosedFailsTheRead) {
+    LINUX_ONLY();
     // The program reads the terminal's master side after every slave
     // descriptor has been closed: that read fails with EIO.
     int Master, Slave;
@@ -151,8 +176,7 @@ TEST(FailingStreams, ATerminalWhoseOtherSideClosedFailsTheRead) {
         dup2(Out[1], 1);
         dup2(Err[1], 2);
         for (int Fd : {Master, Out[0], Out[1], Err[0], Err[1]}) close(Fd);
-        execl(ProgramPath().c_str(), ProgramPath().c_str(), nullptr);
-        _exit(127);
+        ExecCommand(ProgramCommand());
     }
     close(Master);
     close(Out[1]);
@@ -172,7 +196,7 @@ TEST(FailingStreams, ATerminalWhoseOtherSideClosedFailsTheRead) {
     ASSERT_TRUE(WIFEXITED(Status));
     EXPECT_EQ(WEXITSTATUS(Status), 1);
     EXPECT_EQ(Stdout, OpeningLines());
-    EXPECT_TRUE(IsReport(Stderr, "rovnice", "File access denied.")) << Stderr;  // EIO is 5
+    EXPECT_TRUE(IsReport(Stderr, ModuleName(), "File access denied.")) << Stderr;  // EIO is 5
 }
 
 // ---- Failure report ---------------------------------------------------------
@@ -181,12 +205,13 @@ TEST(FailureReport, NamesTheExecutableAsItIsCalled) {
     const std::filesystem::path Dir =
         std::filesystem::temp_directory_path() / ("rovnice-name-" + std::to_string(getpid()));
     std::filesystem::create_directories(Dir);
-    const std::filesystem::path Copy = Dir / "jine-jmeno.bin";
+    const std::string Name = RunsUnderWine() ? "jine-jmeno.exe" : "jine-jmeno.bin";
+    const std::filesystem::path Copy = Dir / Name;
     std::filesystem::copy_file(ProgramPath(), Copy, std::filesystem::copy_options::overwrite_existing);
     TLaunch Setup = Program("12abc\n");
-    Setup.Command = {Copy.string()};
+    Setup.Command = ProgramCommand(Copy.string());
     const TOutcome Outcome = Launch(Setup);
-    EXPECT_TRUE(IsReport(Outcome.Stderr, "jine-jmeno.bin", "Invalid numeric input.")) << Outcome.Stderr;
+    EXPECT_TRUE(IsReport(Outcome.Stderr, Name, "Invalid numeric input.")) << Outcome.Stderr;
     std::filesystem::remove_all(Dir);
 }
 
@@ -201,15 +226,11 @@ TEST(FailureReport, PositionsAreFixedPerSiteAndDifferBetweenSites) {
                                                     TOutputTarget::Pipe, "Invalid numeric input.");
     const std::string RightHandSide =
         PositionOf("1\n2\n3\n4\n5\n6\n7\n8\n9\n10\nx\n", TOutputTarget::Pipe, "Invalid numeric input.");
-    const std::string Greeting = PositionOf("", TOutputTarget::DevFull, "I/O error 28.");
-    const std::string WriteOut = [&] {
-        TLaunch Setup = Program("x\n");
-        Setup.Output = TOutputTarget::File;
-        Setup.FileSizeLimit = 0;  // the write-out before the report fails too
-        const TOutcome Outcome = Launch(Setup);
-        EXPECT_EQ(Outcome.Stdout, "");
-        return ReportPosition(Outcome, "I/O error 27.");
-    }();
+    const std::string Greeting = PositionOf("", TOutputTarget::DevFull, IoError(SystemErrors().FullDevice));
+    // Without a reader, the first block fails, and then the write-out of
+    // the rest before the report: the report names that second site.
+    const std::string WriteOut =
+        PositionOf(DialogueInput(Sample), TOutputTarget::ReaderGone, IoError(SystemErrors().ReaderGone));
     EXPECT_EQ(Coefficient, PositionOf("x\n", TOutputTarget::Pipe, "Invalid numeric input."));
     EXPECT_EQ(Coefficient, LaterCoefficient);  // one statement, in a loop
     EXPECT_EQ(std::set<std::string>({Coefficient, RightHandSide, Greeting, WriteOut}).size(), 4u);
@@ -251,6 +272,7 @@ bool HaveStrace() {
 }
 
 TEST(WritePattern, OnPipesAndFilesOnlyWholeBlocksLeaveBeforeTheEnd) {
+    LINUX_ONLY();
     if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
     for (TOutputTarget Output : {TOutputTarget::Pipe, TOutputTarget::File}) {
         const std::vector<TCall> Calls = TracedCalls(Output, DialogueInput(Sample));
@@ -273,6 +295,7 @@ TEST(WritePattern, OnPipesAndFilesOnlyWholeBlocksLeaveBeforeTheEnd) {
 }
 
 TEST(WritePattern, OnATerminalEachLineIsOneWrite) {
+    LINUX_ONLY();
     if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
     const std::string Log =
         std::filesystem::temp_directory_path() / ("rovnice-tty-" + std::to_string(getpid()));
@@ -292,6 +315,7 @@ TEST(WritePattern, OnATerminalEachLineIsOneWrite) {
 // ---- Terminal and file timing --------------------------------------------------
 
 TEST(Terminal, ShowsEachPromptBeforeTheNumbersAreTyped) {
+    LINUX_ONLY();
     // Each line is typed only once the terminal shows exactly what the
     // dialogue has written up to that read: nothing may be held back.
     const std::string Expected = Transcript(Sample);
@@ -313,7 +337,7 @@ TEST(Terminal, ShowsEachPromptBeforeTheNumbersAreTyped) {
         Seen.push_back(Shown);
         return true;
     };
-    const TOutcome Outcome = LaunchOnTerminal({ProgramPath()}, Run);
+    const TOutcome Outcome = LaunchOnTerminal(ProgramCommand(), Run);
     EXPECT_EQ(Outcome.ExitCode, 0);
     EXPECT_EQ(Outcome.Stdout, Expected);
     ASSERT_EQ(Seen.size(), 112u);
@@ -322,21 +346,23 @@ TEST(Terminal, ShowsEachPromptBeforeTheNumbersAreTyped) {
 }
 
 TEST(Terminal, AMalformedNumberWithBothStreamsOnTheConsole) {
+    LINUX_ONLY();
     TTerminalRun Run;
     Run.Typed = {"abc\n"};
     Run.StderrOnTerminal = true;
-    const TOutcome Outcome = LaunchOnTerminal({ProgramPath()}, Run);
+    const TOutcome Outcome = LaunchOnTerminal(ProgramCommand(), Run);
     EXPECT_EQ(Outcome.ExitCode, 1);
     ASSERT_GE(Outcome.Stdout.size(), OpeningLines().size());
     EXPECT_EQ(Outcome.Stdout.substr(0, OpeningLines().size()), OpeningLines());
-    EXPECT_TRUE(IsReport(Outcome.Stdout.substr(OpeningLines().size()), "rovnice", "Invalid numeric input."))
+    EXPECT_TRUE(IsReport(Outcome.Stdout.substr(OpeningLines().size()), ModuleName(), "Invalid numeric input."))
         << Outcome.Stdout;
 }
 
 TEST(Terminal, ControlDEndsTheInput) {
+    LINUX_ONLY();
     TTerminalRun Run;
     Run.Typed = {"5\n", "6\n", "\x04"};
-    const TOutcome Outcome = LaunchOnTerminal({ProgramPath()}, Run);
+    const TOutcome Outcome = LaunchOnTerminal(ProgramCommand(), Run);
     TTable Expected{};
     Expected[0][0] = 5;
     Expected[0][1] = 6;
@@ -345,6 +371,7 @@ TEST(Terminal, ControlDEndsTheInput) {
 }
 
 TEST(File, HoldsNothingUntilTheFirstBlockIsFull) {
+    LINUX_ONLY();
     const std::string Path =
         std::filesystem::temp_directory_path() / ("rovnice-held-" + std::to_string(getpid()));
     int In[2];
@@ -355,8 +382,7 @@ TEST(File, HoldsNothingUntilTheFirstBlockIsFull) {
         dup2(open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
         close(In[0]);
         close(In[1]);
-        execl(ProgramPath().c_str(), ProgramPath().c_str(), nullptr);
-        _exit(127);
+        ExecCommand(ProgramCommand());
     }
     auto FileSize = [&] {
         struct stat Status {};
@@ -383,6 +409,7 @@ TEST(File, HoldsNothingUntilTheFirstBlockIsFull) {
 // ---- Long lines -----------------------------------------------------------------
 
 TEST(LongLines, AreSkippedInConstantMemory) {
+    LINUX_ONLY();
     std::string Rest;
     TTable Expected = Sample;
     Expected[0][0] = 7;

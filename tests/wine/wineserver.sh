@@ -1,0 +1,21 @@
+#!/bin/sh
+# Starts or stops the wine server that the Windows end-to-end tests share.
+# A server kept running spares each run its start (seconds, not
+# milliseconds), and a server started here holds none of a test's pipes.
+#   wineserver.sh start|stop WINESERVER WINE
+set -eu
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree=d;mshtml=d"  # no runtime installers in a fresh prefix
+case $1 in
+start)
+    mkdir -p "$WINEPREFIX"
+    "$2" -k < /dev/null > /dev/null 2>&1 || true  # one left from an earlier run
+    "$2" -p < /dev/null > /dev/null 2>&1
+    "$3" wineboot -i < /dev/null > /dev/null 2>&1
+    echo "wine server running for $WINEPREFIX"
+    ;;
+stop)
+    "$2" -k < /dev/null > /dev/null 2>&1 || true
+    echo "wine server stopped"
+    ;;
+esac
