@@ -3,7 +3,7 @@
 // The first bytes choose the kind of output, the read size and one
 // failing read or write; the rest is the input. Whatever comes, the run
 // must end by the program's own means, make at most the 60 output lines
-// and 112 input statements of a dialogue, write only lines of the
+// and 112 input statements of a dialogue (and the normal end's test), write only lines of the
 // dialogue's shapes in its order, show values that agree with the table
 // it shows, and report exactly when it ends with exit code 1.
 #include <array>
@@ -113,9 +113,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     if (Size < 4) return -1;
     rovnice::testing::TFakeSeam Os;
     const std::uint8_t Mode = Data[0];
-    Os.Output = Mode % 3 == 0   ? rovnice::TOutputKind::Console
-                : Mode % 3 == 1 ? rovnice::TOutputKind::Blocks
-                                : (Mode & 0x80 ? rovnice::TOutputKind::Unavailable : rovnice::TOutputKind::Blocks);
+    Os.Output = Mode % 3 == 0 ? rovnice::TOutputKind::Console
+                : Mode % 3 == 1
+                    ? rovnice::TOutputKind::Blocks
+                    : (Mode & 0x80 ? rovnice::TOutputKind::Unavailable : rovnice::TOutputKind::Blocks);
     Os.InputOpens = (Mode & 0x40) == 0 || (Mode & 0x20) == 0;
     const std::size_t Chunk = 1 + Data[1] % 128;
     const int FaultAt = Data[2] % 64;  // 0: no fault
@@ -131,8 +132,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         ExitCode = Exit.Code;
     }
     if (ExitCode != 0 && ExitCode != 1) Broken("the run did not end through the seam");
-    if (Console.TestCount() > 60 + 112) Broken("more statements than a dialogue has");
-    if (ExitCode == 0 && Console.TestCount() != 60 + 112) Broken("a normal end before all statements");
+    // 60 output lines, 112 input statements, and the test of the last write-out.
+    constexpr std::uint32_t Tests = 60 + 112 + 1;
+    if (Console.TestCount() > Tests) Broken("more statements than a dialogue has");
+    if (ExitCode == 0 && Console.TestCount() != Tests) Broken("a normal end before all statements");
     if ((ExitCode == 1) != !Os.Report.empty()) Broken("a report without a failure, or the reverse");
     if (ExitCode == 1 && Os.Report.compare(0, 32, "Exception EInOutError in module ") != 0)
         Broken("a report out of shape");

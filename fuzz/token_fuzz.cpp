@@ -9,8 +9,12 @@
 
 namespace {
 
-bool IsDecimal(char C) { return C >= '0' && C <= '9'; }
-bool IsHex(char C) { return IsDecimal(C) || (C >= 'a' && C <= 'f') || (C >= 'A' && C <= 'F'); }
+bool IsDecimal(char C) {
+    return C >= '0' && C <= '9';
+}
+bool IsHex(char C) {
+    return IsDecimal(C) || (C >= 'a' && C <= 'f') || (C >= 'A' && C <= 'F');
+}
 
 // Compares two digit strings without leading zeros as numbers.
 int CompareMagnitudes(const std::string& A, const std::string& B) {

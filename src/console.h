@@ -33,8 +33,8 @@ public:
     TConsole(const TConsole&) = delete;
     TConsole& operator=(const TConsole&) = delete;
 
-    // Output pieces. Neither writes anything out by itself unless the
-    // buffer fills; WriteLineEnd also writes it out on a console.
+    // Output pieces. None writes anything out unless the buffer fills;
+    // WriteLineEnd also writes it out on a console.
     void Write(std::string_view Text);
     void Write(std::int32_t Value);
     void WriteLineEnd();

@@ -18,8 +18,11 @@ void ReportFailureAndEnd(TConsole& Console, const EInOutError& Failure) {
 
 void RunProgram(TConsole& Console, void (*Program)(TConsole&)) {
     Program(Console);
-    // The normal end: what is left goes out, and a failure now goes unreported.
+    // The normal end: what is left goes out. Should that write fail, the
+    // end of the output is lost, and the run says so with the failure
+    // report and exit code 1 rather than claim success.
     Console.WriteOutBuffer();
+    Console.CheckIo();
     Console.System().Exit(0);
     ROVNICE_UNREACHABLE();
 }

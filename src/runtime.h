@@ -9,7 +9,7 @@ namespace rovnice {
 
 // Sets up the console over Os with the top-level failure handler, runs
 // Program, and ends the process through Os: exit code 0 at the normal
-// end, 1 after the failure report.
+// end once all output is written, 1 after the failure report.
 [[noreturn]] void RunProgram(TOsSeam& Os, void (*Program)(TConsole&));
 
 // The same on a console already set up, with a failure handler of the

@@ -16,10 +16,13 @@ public:
         Output = GetStdHandle(STD_OUTPUT_HANDLE);
         if (Output == nullptr || Output == INVALID_HANDLE_VALUE) return TOutputKind::Unavailable;
         switch (GetFileType(Output)) {
-            case FILE_TYPE_CHAR: return TOutputKind::Console;
-            case FILE_TYPE_DISK:
-            case FILE_TYPE_PIPE: return TOutputKind::Blocks;
-            default: return TOutputKind::Unavailable;  // the system can tell no type
+        case FILE_TYPE_CHAR:
+            return TOutputKind::Console;
+        case FILE_TYPE_DISK:
+        case FILE_TYPE_PIPE:
+            return TOutputKind::Blocks;
+        default:
+            return TOutputKind::Unavailable;  // the system can tell no type
         }
     }
 
@@ -69,14 +72,17 @@ public:
         const DWORD Length = GetModuleFileNameA(nullptr, Path, MAX_PATH);
         if (Length == 0 || Length >= MAX_PATH) return 0;
         std::size_t Start = Length;
-        while (Start > 0 && Path[Start - 1] != '\\' && Path[Start - 1] != '/' && Path[Start - 1] != ':') --Start;
+        while (Start > 0 && Path[Start - 1] != '\\' && Path[Start - 1] != '/' && Path[Start - 1] != ':')
+            --Start;
         std::size_t NameLength = Length - Start;
         if (NameLength > Capacity) NameLength = Capacity;
         std::memcpy(Buffer, Path + Start, NameLength);
         return NameLength;
     }
 
-    std::uintptr_t ImageBase() override { return reinterpret_cast<std::uintptr_t>(GetModuleHandleA(nullptr)); }
+    std::uintptr_t ImageBase() override {
+        return reinterpret_cast<std::uintptr_t>(GetModuleHandleA(nullptr));
+    }
 
     [[noreturn]] void Exit(int ExitCode) override {
         ExitProcess(static_cast<UINT>(ExitCode));
@@ -93,6 +99,8 @@ TWin32Seam Seam;
 
 }  // namespace
 
-TOsSeam& PlatformSeam(int, char**) { return Seam; }
+TOsSeam& PlatformSeam(int, char**) {
+    return Seam;
+}
 
 }  // namespace rovnice

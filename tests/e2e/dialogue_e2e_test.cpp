@@ -141,7 +141,7 @@ TEST(NumberReader, EveryFormOnTheRealInput) {
             EXPECT_EQ(Outcome.ExitCode, 1) << Row.Name;
             EXPECT_EQ(Outcome.Stdout, OpeningLines()) << Row.Name;
             EXPECT_TRUE(IsReport(Outcome.Stderr, ModuleName(), "Invalid numeric input.")) << Row.Name << "\n"
-                                                                                       << Outcome.Stderr;
+                                                                                          << Outcome.Stderr;
         } else {
             ExpectNormalRun(Outcome, Expected, Row.Name);
         }

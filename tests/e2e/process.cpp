@@ -169,7 +169,9 @@ std::string Setting(const char* Name, const char* Built) {
 
 }  // namespace
 
-std::string ProgramPath() { return Setting("ROVNICE_PROGRAM", ROVNICE_BINARY); }
+std::string ProgramPath() {
+    return Setting("ROVNICE_PROGRAM", ROVNICE_BINARY);
+}
 
 std::vector<std::string> ProgramCommand(const std::string& Path) {
     const std::string Wrapper = Setting("ROVNICE_WRAPPER", ROVNICE_WRAPPER);
@@ -182,11 +184,17 @@ std::vector<std::string> ProgramCommand(const std::string& Path) {
     return {Wrapper, Path};
 }
 
-std::string ModuleName() { return Setting("ROVNICE_MODULE", ROVNICE_MODULE); }
+std::string ModuleName() {
+    return Setting("ROVNICE_MODULE", ROVNICE_MODULE);
+}
 
-bool RunsUnderWine() { return Setting("ROVNICE_WRAPPER", ROVNICE_WRAPPER).find("wine") != std::string::npos; }
+bool RunsUnderWine() {
+    return Setting("ROVNICE_WRAPPER", ROVNICE_WRAPPER).find("wine") != std::string::npos;
+}
 
-void ExecCommand(const std::vector<std::string>& Command) { ExecChild(Command); }
+void ExecCommand(const std::vector<std::string>& Command) {
+    ExecChild(Command);
+}
 
 TOutcome Launch(const TLaunch& Setup) {
     signal(SIGPIPE, SIG_IGN);

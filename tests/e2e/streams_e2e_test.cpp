@@ -60,7 +60,9 @@ const TSystemErrors& SystemErrors() {
     return RunsUnderWine() ? Wine : Linux;
 }
 
-std::string IoError(std::int32_t Code) { return "I/O error " + std::to_string(Code) + "."; }
+std::string IoError(std::int32_t Code) {
+    return "I/O error " + std::to_string(Code) + ".";
+}
 
 // ---- Failing streams -------------------------------------------------------
 
@@ -100,6 +102,18 @@ TEST(FailingStreams, AFileSizeLimitKeepsEveryByteDeliveredBeforeIt) {
     const TOutcome Outcome = Launch(Setup);
     ReportPosition(Outcome, "I/O error 27.");  // EFBIG
     EXPECT_EQ(Outcome.Stdout, Transcript(Sample).substr(0, 256));
+}
+
+TEST(FailingStreams, LosingTheLastPartialBlockIsReportedNotSuccess) {
+    LINUX_ONLY();
+    const std::string Expected = Transcript(Sample);
+    ASSERT_NE(Expected.size() % 128, 0u);
+    TLaunch Setup = Program(DialogueInput(Sample));
+    Setup.Output = TOutputTarget::File;
+    Setup.FileSizeLimit = static_cast<long>(Expected.size() / 128 * 128);  // every whole block fits
+    const TOutcome Outcome = Launch(Setup);
+    ReportPosition(Outcome, "I/O error 27.");  // EFBIG, at the write-out of the normal end
+    EXPECT_EQ(Outcome.Stdout, Expected.substr(0, Expected.size() / 128 * 128));
 }
 
 TEST(FailingStreams, APipeWithoutReaderFailsWithTheSystemsErrorNotASignal) {
@@ -233,7 +247,14 @@ TEST(FailureReport, PositionsAreFixedPerSiteAndDifferBetweenSites) {
         PositionOf(DialogueInput(Sample), TOutputTarget::ReaderGone, IoError(SystemErrors().ReaderGone));
     EXPECT_EQ(Coefficient, PositionOf("x\n", TOutputTarget::Pipe, "Invalid numeric input."));
     EXPECT_EQ(Coefficient, LaterCoefficient);  // one statement, in a loop
-    EXPECT_EQ(std::set<std::string>({Coefficient, RightHandSide, Greeting, WriteOut}).size(), 4u);
+    std::set<std::string> Sites{Coefficient, RightHandSide, Greeting, WriteOut};
+    EXPECT_EQ(Sites.size(), 4u);
+    if (!RunsUnderWine()) {  // the write-out at the normal end, failed by a file size limit
+        TLaunch Setup = Program(DialogueInput(Sample));
+        Setup.Output = TOutputTarget::File;
+        Setup.FileSizeLimit = static_cast<long>(Transcript(Sample).size() / 128 * 128);
+        EXPECT_TRUE(Sites.insert(ReportPosition(Launch(Setup), "I/O error 27.")).second);
+    }
 }
 
 // ---- Write pattern, seen by strace ---------------------------------------------
@@ -354,7 +375,8 @@ TEST(Terminal, AMalformedNumberWithBothStreamsOnTheConsole) {
     EXPECT_EQ(Outcome.ExitCode, 1);
     ASSERT_GE(Outcome.Stdout.size(), OpeningLines().size());
     EXPECT_EQ(Outcome.Stdout.substr(0, OpeningLines().size()), OpeningLines());
-    EXPECT_TRUE(IsReport(Outcome.Stdout.substr(OpeningLines().size()), ModuleName(), "Invalid numeric input."))
+    EXPECT_TRUE(
+        IsReport(Outcome.Stdout.substr(OpeningLines().size()), ModuleName(), "Invalid numeric input."))
         << Outcome.Stdout;
 }
 

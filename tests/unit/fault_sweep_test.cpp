@@ -36,12 +36,12 @@ struct TScenario {
 struct TRecord {
     int ExitCode = -1;
     std::string Report;
-    std::string Attempted;              // every byte any write was asked to deliver
+    std::string Attempted;  // every byte any write was asked to deliver
     std::vector<std::string> Writes;
-    std::vector<char> Calls;            // 'R' or 'W', in order
+    std::vector<char> Calls;                 // 'R' or 'W', in order
     std::vector<std::uint32_t> TestsBefore;  // tests made before each call
-    std::uint32_t RaisingTest = 0;      // the test that ended the run
-    std::uint32_t Tests = 0;            // tests made in all
+    std::uint32_t RaisingTest = 0;           // the test that ended the run
+    std::uint32_t Tests = 0;                 // tests made in all
     int WritesBeforeRaise = -1;
 };
 
@@ -60,8 +60,9 @@ void WatchingHandler(TConsole& Console, const EInOutError& Failure) {
     ReportFailureAndEnd(Console, Failure);
 }
 
-TRecord RunScenario(const TScenario& Scenario, TOutputKind Kind, const std::map<int, std::int32_t>& ReadFailures,
-            const std::map<int, std::int32_t>& WriteFailures) {
+TRecord RunScenario(const TScenario& Scenario, TOutputKind Kind,
+                    const std::map<int, std::int32_t>& ReadFailures,
+                    const std::map<int, std::int32_t>& WriteFailures) {
     TFakeSeam Os;
     Os.Output = Kind;
     Os.SetInput(Scenario.Input, Scenario.Chunk);
@@ -90,9 +91,12 @@ TRecord RunScenario(const TScenario& Scenario, TOutputKind Kind, const std::map<
 
 std::string MessageOf(std::int32_t Code) {
     switch (Code) {
-        case 5: return "File access denied.";
-        case 106: return "Invalid numeric input.";
-        default: return "I/O error " + std::to_string(Code) + ".";
+    case 5:
+        return "File access denied.";
+    case 106:
+        return "Invalid numeric input.";
+    default:
+        return "I/O error " + std::to_string(Code) + ".";
     }
 }
 
@@ -109,13 +113,15 @@ std::size_t ProducedBy(const TRecord& CleanConsole, std::uint32_t Test) {
 }
 
 std::vector<TScenario> Scenarios() {
-    const testing::TTable Sample = testing::MakeTable([](int R, int C) { return (R * 29 + C * 13) % 37 - 18; });
+    const testing::TTable Sample =
+        testing::MakeTable([](int R, int C) { return (R * 29 + C * 13) % 37 - 18; });
     const std::string Full = testing::DialogueInput(Sample);
     std::string Malformed, MidRow;
     for (int I = 0; I < 40; ++I) Malformed += std::to_string(I * 3 - 50) + "\n";
     Malformed += "12x\n7\n8\n";
     for (int I = 0; I < 38; ++I) MidRow += std::to_string(I * 1000 - 7) + "\n";
-    return {{"full dialogue", Full, 7}, {"malformed number", Malformed, 5}, {"end of input mid-row", MidRow, 9}};
+    return {
+        {"full dialogue", Full, 7}, {"malformed number", Malformed, 5}, {"end of input mid-row", MidRow, 9}};
 }
 
 TEST(FaultSweep, EveryCallFailedInTurn) {
@@ -140,22 +146,17 @@ TEST(FaultSweep, EveryCallFailedInTurn) {
                 const int Number = IsRead ? ++Reads : ++Writes;
                 const std::uint32_t Expected = CleanRun.TestsBefore[Call] + 1;
                 if (Malformed && Expected > CleanRun.RaisingTest) continue;  // after the run has ended
-                if (Expected > CleanRun.Tests) {
-                    // The write-out at the normal end: its failure goes unreported.
-                    const TRecord Late = RunScenario(Scenario, Kind, {}, {{Number, 28}});
-                    ++Injected;
-                    ASSERT_EQ(Late.ExitCode, 0) << Scenario.Name;
-                    ASSERT_EQ(Late.Report, "") << Scenario.Name;
-                    ASSERT_EQ(Late.Attempted, Clean) << Scenario.Name;
-                    continue;
-                }
+                // A write-out at the normal end is tested by the one test
+                // that follows it there, like any other write.
                 for (std::int32_t Code : Codes) {
                     const std::map<int, std::int32_t> Fault{{Number, Code}};
-                    const TRecord Single = IsRead ? RunScenario(Scenario, Kind, Fault, {}) : RunScenario(Scenario, Kind, {}, Fault);
+                    const TRecord Single = IsRead ? RunScenario(Scenario, Kind, Fault, {})
+                                                  : RunScenario(Scenario, Kind, {}, Fault);
                     ++Injected;
-                    const std::string Where = std::string(Scenario.Name) + (Kind == TOutputKind::Console ? ", console" : ", file") +
-                                              (IsRead ? ", read " : ", write ") + std::to_string(Number) + ", code " +
-                                              std::to_string(Code);
+                    const std::string Where = std::string(Scenario.Name) +
+                                              (Kind == TOutputKind::Console ? ", console" : ", file") +
+                                              (IsRead ? ", read " : ", write ") + std::to_string(Number) +
+                                              ", code " + std::to_string(Code);
                     ASSERT_EQ(Single.ExitCode, 1) << Where;
                     ASSERT_EQ(Single.RaisingTest, Expected) << Where;
                     ASSERT_EQ(Single.Attempted, Clean.substr(0, ProducedBy(CleanConsole, Expected))) << Where;
@@ -181,7 +182,8 @@ TEST(FaultSweep, EveryCallFailedInTurn) {
                     ASSERT_EQ(Double.Attempted, Single.Attempted) << Where << ", write-out failing";
                     std::string WriteOut;
                     ASSERT_TRUE(testing::IsReport(Double.Report, "rovnice", "I/O error 28.", &WriteOut))
-                        << Where << ", write-out failing\n" << Double.Report;
+                        << Where << ", write-out failing\n"
+                        << Double.Report;
                     WriteOutPositions.insert(WriteOut);
                 }
             }
