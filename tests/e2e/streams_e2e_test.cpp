@@ -4,6 +4,7 @@
 #include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -174,13 +175,18 @@ TEST(FailingStreams, AReaderThatLeavesMidRunGetsTheBytesBeforeIt) {
     EXPECT_TRUE(IsReport(Stderr, ModuleName(), IoError(SystemErrors().ReaderGone))) << Stderr;
 }
 
-TEST(FailingStreams, ATerminalWhoseOtherSideClosedFailsTheRead) {
+TEST(FailingStreams, ATerminalWhoseOtherSideClosesMidStreamFailsTheRead) {
     LINUX_ONLY();
-    // The program reads the terminal's master side after every slave
-    // descriptor has been closed: that read fails with EIO.
+    // The program reads the terminal's master side. Fifteen numbers come
+    // from the slave side, which then closes; what it wrote stays to be
+    // read, and the read after it fails with EIO, in the statement of the
+    // sixteenth number.
     int Master, Slave;
     ASSERT_EQ(openpty(&Master, &Slave, nullptr, nullptr, nullptr), 0);
-    close(Slave);
+    termios Raw;
+    ASSERT_EQ(tcgetattr(Slave, &Raw), 0);
+    cfmakeraw(&Raw);
+    ASSERT_EQ(tcsetattr(Slave, TCSANOW, &Raw), 0);
     int Out[2], Err[2];
     ASSERT_EQ(pipe(Out), 0);
     ASSERT_EQ(pipe(Err), 0);
@@ -189,12 +195,17 @@ TEST(FailingStreams, ATerminalWhoseOtherSideClosedFailsTheRead) {
         dup2(Master, 0);
         dup2(Out[1], 1);
         dup2(Err[1], 2);
-        for (int Fd : {Master, Out[0], Out[1], Err[0], Err[1]}) close(Fd);
+        for (int Fd : {Master, Slave, Out[0], Out[1], Err[0], Err[1]}) close(Fd);
         ExecCommand(ProgramCommand());
     }
     close(Master);
     close(Out[1]);
     close(Err[1]);
+    std::string Fifteen;
+    for (int Number = 1; Number <= 15; ++Number) Fifteen += std::to_string(Number) + "\n";
+    ASSERT_EQ(write(Slave, Fifteen.data(), Fifteen.size()), static_cast<ssize_t>(Fifteen.size()));
+    tcdrain(Slave);
+    close(Slave);
     auto Drain = [](int Fd) {
         std::string Bytes;
         char Buffer[4096];
@@ -209,7 +220,7 @@ TEST(FailingStreams, ATerminalWhoseOtherSideClosedFailsTheRead) {
     waitpid(Pid, &Status, 0);
     ASSERT_TRUE(WIFEXITED(Status));
     EXPECT_EQ(WEXITSTATUS(Status), 1);
-    EXPECT_EQ(Stdout, OpeningLines());
+    EXPECT_EQ(Stdout, TranscriptUntilInput(1, 4));
     EXPECT_TRUE(IsReport(Stderr, ModuleName(), "File access denied.")) << Stderr;  // EIO is 5
 }
 
