@@ -107,6 +107,15 @@ void CheckShape(const std::string& Output, bool Complete) {
         Broken("the values disagree with the table shown");
 }
 
+// The test that raised the first failure: the handler runs again for a
+// failed write-out before the report, and its own tests count too.
+std::uint32_t RaisingTest = 0;
+
+void WatchingHandler(rovnice::TConsole& Console, const rovnice::EInOutError& Failure) {
+    if (RaisingTest == 0) RaisingTest = Console.TestCount();
+    rovnice::ReportFailureAndEnd(Console, Failure);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
@@ -124,7 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     if (FaultAt != 0) (Data[3] & 1 ? Os.WriteFailures : Os.ReadFailures)[FaultAt] = Codes[(Data[3] >> 1) % 4];
     Os.SetInput(std::string(reinterpret_cast<const char*>(Data + 4), Size - 4), Chunk);
 
-    rovnice::TConsole Console(Os, rovnice::ReportFailureAndEnd);
+    rovnice::TConsole Console(Os, WatchingHandler);
+    RaisingTest = 0;
     int ExitCode = -1;
     try {
         rovnice::RunProgram(Console, rovnice::RunEquationDialogue);
@@ -134,8 +144,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     if (ExitCode != 0 && ExitCode != 1) Broken("the run did not end through the seam");
     // 60 output lines, 112 input statements, and the test of the last write-out.
     constexpr std::uint32_t Tests = 60 + 112 + 1;
-    if (Console.TestCount() > Tests) Broken("more statements than a dialogue has");
-    if (ExitCode == 0 && Console.TestCount() != Tests) Broken("a normal end before all statements");
+    if (ExitCode == 1 && (RaisingTest == 0 || RaisingTest > Tests))
+        Broken("more statements than a dialogue has");
+    if (ExitCode == 0 && Console.TestCount() != Tests) Broken("a normal end other than after all statements");
     if ((ExitCode == 1) != !Os.Report.empty()) Broken("a report without a failure, or the reverse");
     if (ExitCode == 1 && Os.Report.compare(0, 32, "Exception EInOutError in module ") != 0)
         Broken("a report out of shape");
