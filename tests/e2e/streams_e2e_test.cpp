@@ -67,32 +67,33 @@ std::string IoError(std::int32_t Code) {
 
 // ---- Failing streams -------------------------------------------------------
 
-TEST(FailingStreams, ClosedStandardOutputFailsTheGreeting) {
-    TLaunch Setup = Program(DialogueInput(Sample));
-    Setup.Output = TOutputTarget::Closed;
-    ReportPosition(Launch(Setup), IoError(SystemErrors().ClosedOutput));
+TEST(FailingStreams, AnOutputThatCannotBeWrittenFailsTheGreeting) {
+    // /dev/full is a character device, so the greeting is written out at its line end.
+    const std::pair<TOutputTarget, std::int32_t> Outputs[] = {
+        {TOutputTarget::Closed, SystemErrors().ClosedOutput},
+        {TOutputTarget::DevFull, SystemErrors().FullDevice},
+    };
+    for (const auto& [Output, Code] : Outputs) {
+        TLaunch Setup = Program(DialogueInput(Sample));
+        Setup.Output = Output;
+        const TOutcome Outcome = Launch(Setup);
+        ReportPosition(Outcome, IoError(Code));
+        EXPECT_EQ(Outcome.Stdout, "");
+    }
 }
 
-TEST(FailingStreams, ClosedStandardInputFailsTheFirstNumber) {
-    TLaunch Setup = Program("");
-    Setup.Input = TInputKind::Closed;
-    const TOutcome Outcome = Launch(Setup);
-    ReportPosition(Outcome, IoError(SystemErrors().ClosedInput));
-    EXPECT_EQ(Outcome.Stdout, OpeningLines());
-}
-
-TEST(FailingStreams, ADirectoryAsStandardInputReportsItsReadError) {
-    TLaunch Setup = Program("");
-    Setup.Input = TInputKind::Directory;
-    const TOutcome Outcome = Launch(Setup);
-    ReportPosition(Outcome, IoError(SystemErrors().DirectoryInput));
-    EXPECT_EQ(Outcome.Stdout, OpeningLines());
-}
-
-TEST(FailingStreams, AFullDeviceFailsTheGreeting) {
-    TLaunch Setup = Program(DialogueInput(Sample));
-    Setup.Output = TOutputTarget::DevFull;  // a console: written out at the line end
-    ReportPosition(Launch(Setup), IoError(SystemErrors().FullDevice));
+TEST(FailingStreams, AnInputThatCannotBeReadFailsTheFirstNumber) {
+    const std::pair<TInputKind, std::int32_t> Inputs[] = {
+        {TInputKind::Closed, SystemErrors().ClosedInput},
+        {TInputKind::Directory, SystemErrors().DirectoryInput},
+    };
+    for (const auto& [Input, Code] : Inputs) {
+        TLaunch Setup = Program("");
+        Setup.Input = Input;
+        const TOutcome Outcome = Launch(Setup);
+        ReportPosition(Outcome, IoError(Code));
+        EXPECT_EQ(Outcome.Stdout, OpeningLines());  // written out before the report
+    }
 }
 
 TEST(FailingStreams, AFileSizeLimitKeepsEveryByteDeliveredBeforeIt) {
