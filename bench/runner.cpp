@@ -126,6 +126,7 @@ std::vector<std::string> ConsoleWriteSizes(const std::string& Output) {
 struct TComparison {
     double TimeRatio;
     double MemoryRatio;
+    std::vector<std::string> FloorCommand;  // the floor with the write sizes of this input
 };
 
 TComparison Compare(const char* Title, const std::string& Measure, const std::string& Rovnice,
@@ -153,7 +154,7 @@ TComparison Compare(const char* Title, const std::string& Measure, const std::st
         }
     }
     const TComparison Result{Median(RovniceTimes) / Median(FloorTimes),
-                             Median(RovniceMemory) / Median(FloorMemory)};
+                             Median(RovniceMemory) / Median(FloorMemory), FloorProgram.Arguments};
     std::printf("%s (%d runs each)\n", Title, Runs);
     std::printf("  time     rovnice %9.1f us   floor %9.1f us   ratio %.3f\n", Median(RovniceTimes) * 1e6,
                 Median(FloorTimes) * 1e6, Result.TimeRatio);
@@ -232,12 +233,8 @@ int main(int argc, char** argv) {
         Compare(("A number followed by " + std::to_string(LongMib) + " MiB on its line").c_str(), Measure,
                 Rovnice, Floor, LongPath, LongRuns);
 
-    std::string Output;
-    RunOnce(Measure, {"rovnice", {Rovnice}}, DialoguePath, "", &Output);
-    std::vector<std::string> FloorCommand{Floor};
-    for (const std::string& Size : ConsoleWriteSizes(Output)) FloorCommand.push_back(Size);
     const long long RovniceInstructions = Instructions({Rovnice}, DialoguePath);
-    const long long FloorInstructions = Instructions(FloorCommand, DialoguePath);
+    const long long FloorInstructions = Instructions(Whole.FloorCommand, DialoguePath);
     std::printf("User-space instructions of one dialogue (callgrind)\n");
     if (RovniceInstructions > 0 && FloorInstructions > 0)
         std::printf("  rovnice %lld   floor %lld   ratio %.3f\n\n", RovniceInstructions, FloorInstructions,

@@ -35,7 +35,7 @@ std::int32_t AntiDiagonalProduct(const TCoefficientTable& Table, int K) {
 std::int32_t Term(const TCoefficientTable& Table, int Index) {
     if (Index < UnknownCount) return DiagonalProduct(Table, Index);
     // Term 11 is the main anti-diagonal A(9); A(0) to A(8) follow.
-    const int K = (Index - UnknownCount + UnknownCount - 1) % UnknownCount;
+    const int K = (Index - 1) % UnknownCount;
     return static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(AntiDiagonalProduct(Table, K)));
 }
 

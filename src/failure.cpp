@@ -6,10 +6,6 @@
 
 namespace rovnice {
 
-Exception::Exception(const char* Message) {
-    SetMessage(Message, std::strlen(Message));
-}
-
 void Exception::SetMessage(const char* Message, std::size_t Length) {
     if (Length >= MessageCapacity) Length = MessageCapacity - 1;
     std::memcpy(MessageText, Message, Length);

@@ -14,7 +14,6 @@ class Exception {
 public:
     static constexpr std::size_t MessageCapacity = 32;
 
-    explicit Exception(const char* Message);
     virtual ~Exception() = default;
 
     virtual const char* ClassName() const { return "Exception"; }

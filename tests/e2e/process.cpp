@@ -248,9 +248,6 @@ TOutcome Launch(const TLaunch& Setup) {
         case TOutputTarget::DevFull:
             dup2(open("/dev/full", O_WRONLY), 1);
             break;
-        case TOutputTarget::DevNull:
-            dup2(open("/dev/null", O_WRONLY), 1);
-            break;
         }
         dup2(ErrPipe[1], 2);
         if (Setup.FileSizeLimit >= 0) {
@@ -287,7 +284,7 @@ void WaitUntilBlocked(int Pid, int UnreadFd) {
     const std::string StatPath = "/proc/" + std::to_string(Pid) + "/stat";
     for (int Try = 0; Try < 10000; ++Try) {
         int Unread = 0;
-        if (UnreadFd >= 0 && ioctl(UnreadFd, FIONREAD, &Unread) != 0) Fail("FIONREAD");
+        if (ioctl(UnreadFd, FIONREAD, &Unread) != 0) Fail("FIONREAD");
         const std::string Stat = ReadFile(StatPath);
         const std::size_t Close = Stat.rfind(')');
         const char State = Close != std::string::npos && Close + 2 < Stat.size() ? Stat[Close + 2] : '?';

@@ -11,7 +11,7 @@
 namespace rovnice::testing {
 
 enum class TInputKind { Pipe, File, Closed, Directory };
-enum class TOutputTarget { Pipe, File, Closed, DevFull, DevNull, ReaderGone };
+enum class TOutputTarget { Pipe, File, Closed, DevFull, ReaderGone };
 
 struct TLaunch {
     std::vector<std::string> Command;  // the program (and any wrapper) with its arguments
@@ -59,7 +59,7 @@ struct TTerminalRun {
 TOutcome LaunchOnTerminal(const std::vector<std::string>& Command, const TTerminalRun& Run);
 
 // Waits until the process sleeps in a read with nothing left unread on
-// UnreadFd (a descriptor of its input: a pipe's or terminal's), or ends.
+// UnreadFd (the read end of its input pipe), or ends.
 void WaitUntilBlocked(int Pid, int UnreadFd);
 
 }  // namespace rovnice::testing

@@ -1,4 +1,4 @@
-// The cyclic diagonal rule: the spec's worked cases, each product family
+// The cyclic diagonal rule: the worked cases, each product family
 // on its own, and agreement with an independent model on random tables.
 #include "determinant.h"
 
