@@ -196,8 +196,9 @@ void ExecCommand(const std::vector<std::string>& Command) {
     ExecChild(Command);
 }
 
-TOutcome Launch(const TLaunch& Setup) {
-    signal(SIGPIPE, SIG_IGN);
+namespace {
+
+TOutcome LaunchOnce(const TLaunch& Setup) {
     TOutcome Outcome;
     int InPipe[2] = {-1, -1}, OutPipe[2] = {-1, -1}, ErrPipe[2];
     std::string InFile, OutFile;
@@ -275,6 +276,22 @@ TOutcome Launch(const TLaunch& Setup) {
     if (!OutFile.empty()) Outcome.Stdout = ReadFile(OutFile);
     if (!InFile.empty()) unlink(InFile.c_str());
     if (!OutFile.empty()) unlink(OutFile.c_str());
+    return Outcome;
+}
+
+}  // namespace
+
+TOutcome Launch(const TLaunch& Setup) {
+    signal(SIGPIPE, SIG_IGN);
+    // Now and then wine itself fails to start a process ("failed to map
+    // the shared user data") and exits 1 having written nothing at all.
+    // The program never ends so: its every exit 1 writes a report. Such a
+    // launch under wine is made again, a few times at most.
+    TOutcome Outcome = LaunchOnce(Setup);
+    for (int Retry = 0; Retry < 3 && RunsUnderWine() && Outcome.ExitCode == 1 && Outcome.Stdout.empty() &&
+                        Outcome.Stderr.empty();
+         ++Retry)
+        Outcome = LaunchOnce(Setup);
     return Outcome;
 }
 
