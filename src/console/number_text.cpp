@@ -1,43 +1,11 @@
 #include "number_text.h"
 
+#include <charconv>
+
 namespace rovnice {
 
-namespace {
-
-constexpr char DigitPairs[] =
-    "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
-    "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
-
-std::size_t DigitCount(std::uint32_t Magnitude) {
-    std::size_t Count = 1;
-    for (std::uint32_t Limit = 10; Count < 10 && Magnitude >= Limit; Limit *= 10) ++Count;
-    return Count;
-}
-
-}  // namespace
-
 std::size_t FormatInteger(std::int32_t Value, char* Text) {
-    // Work on the magnitude in unsigned arithmetic so that -2147483648
-    // needs no special case. Digits go in from the right, two at a time.
-    std::uint32_t Magnitude =
-        Value < 0 ? 0u - static_cast<std::uint32_t>(Value) : static_cast<std::uint32_t>(Value);
-    const std::size_t Sign = Value < 0 ? 1 : 0;
-    const std::size_t Length = Sign + DigitCount(Magnitude);
-    if (Sign) Text[0] = '-';
-    char* Digit = Text + Length;
-    while (Magnitude >= 100) {
-        const std::uint32_t Pair = (Magnitude % 100) * 2;
-        Magnitude /= 100;
-        *--Digit = DigitPairs[Pair + 1];
-        *--Digit = DigitPairs[Pair];
-    }
-    if (Magnitude >= 10) {
-        *--Digit = DigitPairs[Magnitude * 2 + 1];
-        *--Digit = DigitPairs[Magnitude * 2];
-    } else {
-        *--Digit = static_cast<char>('0' + Magnitude);
-    }
-    return Length;
+    return static_cast<std::size_t>(std::to_chars(Text, Text + MaxIntegerTextLength, Value).ptr - Text);
 }
 
 namespace {
