@@ -60,7 +60,10 @@ void Reap(int Pid, TOutcome& Outcome) {
         if (errno != EINTR) Fail("wait4");
     if (WIFEXITED(Status)) Outcome.ExitCode = WEXITSTATUS(Status);
     if (WIFSIGNALED(Status)) Outcome.Signal = WTERMSIG(Status);
-    Outcome.MaxResidentKb = Usage.ru_maxrss;
+    auto Seconds = [](const timeval& Time) {
+        return static_cast<double>(Time.tv_sec) + static_cast<double>(Time.tv_usec) * 1e-6;
+    };
+    Outcome.ProcessorSeconds = Seconds(Usage.ru_utime) + Seconds(Usage.ru_stime);
 }
 
 // Feeds the child's input and drains its output pipes without deadlock.
@@ -200,7 +203,14 @@ namespace {
 
 TOutcome LaunchOnce(const TLaunch& Setup) {
     TOutcome Outcome;
-    int InPipe[2] = {-1, -1}, OutPipe[2] = {-1, -1}, ErrPipe[2];
+    int InPipe[2] = {-1, -1}, OutPipe[2] = {-1, -1}, ErrPipe[2], Figures[2] = {-1, -1};
+    std::string FiguresText;
+    std::vector<std::string> Command = Setup.Command;
+    if (Setup.MeasurePeakMemory) {
+        // The helper writes "nanoseconds kib" to descriptor 3.
+        if (pipe2(Figures, O_CLOEXEC) != 0) Fail("pipe");
+        Command.insert(Command.begin(), ROVNICE_MEASURE);
+    }
     std::string InFile, OutFile;
 
     if (pipe2(ErrPipe, O_CLOEXEC) != 0) Fail("pipe");
@@ -258,10 +268,12 @@ TOutcome LaunchOnce(const TLaunch& Setup) {
             signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
         }
         signal(SIGPIPE, SIG_DFL);  // the program must cope with the default itself
-        ExecChild(Setup.Command);
+        if (Figures[1] >= 0) dup2(Figures[1], 3);
+        ExecChild(Command);
     }
 
     close(ErrPipe[1]);
+    if (Figures[1] >= 0) close(Figures[1]);
     TPump Pump;
     if (InPipe[0] >= 0) {
         close(InPipe[0]);
@@ -270,8 +282,11 @@ TOutcome LaunchOnce(const TLaunch& Setup) {
     if (OutPipe[1] >= 0) close(OutPipe[1]);
     if (OutPipe[0] >= 0) Pump.Drain(OutPipe[0], &Outcome.Stdout);
     Pump.Drain(ErrPipe[0], &Outcome.Stderr);
+    if (Figures[0] >= 0) Pump.Drain(Figures[0], &FiguresText);
     Pump.Run();
     Reap(Pid, Outcome);
+    if (Setup.MeasurePeakMemory && std::sscanf(FiguresText.c_str(), "%*d %ld", &Outcome.PeakMemoryKb) != 1)
+        throw std::runtime_error("the measuring helper reported nothing");
 
     if (!OutFile.empty()) Outcome.Stdout = ReadFile(OutFile);
     if (!InFile.empty()) unlink(InFile.c_str());

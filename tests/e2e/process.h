@@ -22,6 +22,11 @@ struct TLaunch {
     char Filler = 'x';
     std::string InputTail;    // ...then these bytes
     long FileSizeLimit = -1;  // RLIMIT_FSIZE for the child, when >= 0
+    // Run the program under the tiny measuring helper, which alone can
+    // tell its own peak memory: what wait4 reports for a child forked
+    // from this test also counts the test's pages that the child held
+    // before exec, and that varies from run to run.
+    bool MeasurePeakMemory = false;
 };
 
 struct TOutcome {
@@ -29,7 +34,8 @@ struct TOutcome {
     std::string Stderr;
     int ExitCode = -1;  // -1 when the child did not exit normally
     int Signal = 0;
-    long MaxResidentKb = 0;
+    long PeakMemoryKb = 0;        // the program's own, when MeasurePeakMemory
+    double ProcessorSeconds = 0;  // user and system time of the child
 };
 
 // The program under test, as built: its path, the command that runs it

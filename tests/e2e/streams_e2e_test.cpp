@@ -451,6 +451,7 @@ TEST(LongLines, AreSkippedInConstantMemory) {
     Rest = Full.substr(Full.find('\n') + 1);
 
     TLaunch Short = Program("7\n" + Rest);
+    Short.MeasurePeakMemory = true;
     const TOutcome Baseline = Launch(Short);
     ASSERT_EQ(Baseline.Stdout, Transcript(Expected));
 
@@ -458,13 +459,14 @@ TEST(LongLines, AreSkippedInConstantMemory) {
     Long.FillerBytes = std::size_t{256} << 20;  // 256 MiB on the same line
     Long.Filler = 'x';
     Long.InputTail = "\n" + Rest;
+    Long.MeasurePeakMemory = true;
     const TOutcome Outcome = Launch(Long);
     EXPECT_EQ(Outcome.ExitCode, 0);
     EXPECT_EQ(Outcome.Stdout, Transcript(Expected));
     // A sanitizer's own bookkeeping moves the figure by some hundreds of KiB.
     const long Margin = ROVNICE_SANITIZED ? 2048 : 64;
-    EXPECT_LE(Outcome.MaxResidentKb, Baseline.MaxResidentKb + Margin)
-        << "baseline " << Baseline.MaxResidentKb << " KiB";
+    EXPECT_LE(Outcome.PeakMemoryKb, Baseline.PeakMemoryKb + Margin)
+        << "baseline " << Baseline.PeakMemoryKb << " KiB";
 }
 
 }  // namespace
