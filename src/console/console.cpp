@@ -32,7 +32,7 @@ void TConsole::WriteOutBuffer() {
     if (OutputLength == 0) return;
     const std::int32_t Code = Os.WriteOutput(OutputBuffer, OutputLength);
     OutputLength = 0;  // a failed write drops its bytes
-    if (Code != 0) SetError(Code);
+    if (Code != 0) SetSystemError(Code);
 }
 
 void TConsole::Write(std::string_view Text) {
@@ -59,8 +59,9 @@ void TConsole::CheckIo() {
     if (ErrorCode == 0) return;
     const std::uintptr_t Site = ROVNICE_RETURN_ADDRESS();
     const std::int32_t Code = ErrorCode;
+    const std::int32_t TableCode = ErrorIsSystems ? Os.TableCodeOf(Code) : Code;
     ErrorCode = 0;
-    Handler(*this, EInOutError(Code, static_cast<std::uint32_t>(Site - Os.ImageBase())));
+    Handler(*this, EInOutError(Code, TableCode, static_cast<std::uint32_t>(Site - Os.ImageBase())));
     Os.Exit(1);  // no handler returns; should one, the run still ends here
 }
 
@@ -76,7 +77,7 @@ bool TConsole::FillInput() {
     std::int32_t Count = 0;
     const std::int32_t Code = Os.ReadInput(InputBuffer, BufferSize, Count);
     if (Code != 0) {
-        SetError(Code);  // a later fetch reads again
+        SetSystemError(Code);  // a later fetch reads again
         return false;
     }
     if (Count <= 0) {

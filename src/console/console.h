@@ -87,7 +87,17 @@ private:
     static constexpr int EndOfInput = -1;
     static constexpr std::uint8_t EndOfInputByte = 26;
 
-    void SetError(std::int32_t Code) { ErrorCode = Code; }
+    // A failure sets the error state; a later one replaces it. The
+    // program's own codes (104, 105, 106) are kept apart from the
+    // system's error numbers, which the seam alone can read.
+    void SetError(std::int32_t Code) {
+        ErrorCode = Code;
+        ErrorIsSystems = false;
+    }
+    void SetSystemError(std::int32_t Code) {
+        ErrorCode = Code;
+        ErrorIsSystems = true;
+    }
 
     // The common case inline: the piece fits and leaves the buffer short
     // of full. Everything else (opening, filling, writing out) is slow.
@@ -122,6 +132,7 @@ private:
     TOsSeam& Os;
     TFailureHandler Handler;
     std::int32_t ErrorCode = 0;
+    bool ErrorIsSystems = false;
     std::uint32_t Tests = 0;
 
     bool OutputOpen = false;

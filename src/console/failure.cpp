@@ -12,10 +12,10 @@ void Exception::SetMessage(const char* Message, std::size_t Length) {
     MessageText[Length] = '\0';
 }
 
-EInOutError::EInOutError(std::int32_t ErrorCode, std::uint32_t Position)
+EInOutError::EInOutError(std::int32_t ErrorCode, std::int32_t TableCode, std::uint32_t Position)
     : Code(ErrorCode), Address(Position) {
     char Text[MessageCapacity];
-    SetMessage(Text, IoErrorMessage(ErrorCode, Text));
+    SetMessage(Text, IoErrorMessage(ErrorCode, TableCode, Text));
 }
 
 namespace {
@@ -47,9 +47,9 @@ struct TTextBuilder {
 
 }  // namespace
 
-std::size_t IoErrorMessage(std::int32_t ErrorCode, char* Text) {
+std::size_t IoErrorMessage(std::int32_t ErrorCode, std::int32_t TableCode, char* Text) {
     for (const TIoErrorRow& Row : IoErrorTable) {
-        if (Row.Code == ErrorCode) {
+        if (Row.Code == TableCode) {
             const std::size_t Length = std::strlen(Row.Message);
             std::memcpy(Text, Row.Message, Length);
             return Length;

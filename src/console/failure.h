@@ -30,8 +30,11 @@ private:
 // A console error found by a test of the console error state.
 class EInOutError : public Exception {
 public:
-    // Position: the failure position of the test that found the error.
-    EInOutError(std::int32_t ErrorCode, std::uint32_t Position);
+    // ErrorCode: the code of the error state. TableCode: the code under
+    // which the table of messages names that error, 0 when it names none
+    // (the program's own codes are their own table codes). Position: the
+    // failure position of the test that found the error.
+    EInOutError(std::int32_t ErrorCode, std::int32_t TableCode, std::uint32_t Position);
 
     const char* ClassName() const override { return "EInOutError"; }
     std::int32_t ErrorCode() const { return Code; }
@@ -42,9 +45,10 @@ private:
     std::uint32_t Address;
 };
 
-// The message of an I/O error code, as the report shows it. Writes at most
-// Exception::MessageCapacity - 1 bytes into Text and returns the length.
-std::size_t IoErrorMessage(std::int32_t ErrorCode, char* Text);
+// The message of an I/O error, as the report shows it: the text of the
+// table's row for TableCode, or else "I/O error " and ErrorCode. Writes at
+// most Exception::MessageCapacity - 1 bytes into Text; returns the length.
+std::size_t IoErrorMessage(std::int32_t ErrorCode, std::int32_t TableCode, char* Text);
 
 // Builds the report text for Failure: two lines, each ending in CR LF.
 // Returns its length; Capacity of 512 bytes is always enough for a module

@@ -3,7 +3,8 @@
 // Everything the console layer needs from the system passes through
 // TOsSeam: the type query of the standard output, opening the standard
 // input, reads, writes, the failure report's own write, the module name,
-// the image base for failure positions, and the end of the process.
+// the image base for failure positions, how the system's error numbers
+// meet the report's table of messages, and the end of the process.
 // Each platform has its own file behind it; unit tests put a fake here
 // that can fail any read or write on purpose.
 #pragma once
@@ -48,6 +49,12 @@ public:
     // Writes all Length bytes to the standard output; returns 0, or the
     // system's error number of the write that failed.
     virtual std::int32_t WriteOutput(const std::uint8_t* Bytes, std::int32_t Length) = 0;
+
+    // The code under which the failure report's table names a system
+    // error number that a read or write returned, or 0 when no row of the
+    // table names that error. The table is keyed by the home system's
+    // numbers; another system's numbers may mean other errors there.
+    virtual std::int32_t TableCodeOf(std::int32_t SystemError) = 0;
 
     // Writes the failure report to the standard error, converted to the
     // console's code page where the system has one. The outcome is ignored.

@@ -1,12 +1,14 @@
 // The seam on POSIX systems: plain descriptors 0, 1 and 2.
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
+#include <string_view>
 
 #include "os_seam.h"
+#include "posix_errors.h"
 
 // The ELF header of the running program: the start of its image, placed
 // by the linker.
@@ -16,13 +18,45 @@ namespace rovnice {
 
 namespace {
 
-std::size_t BaseName(const char* Path, std::size_t Length, char* Buffer, std::size_t Capacity) {
-    std::size_t Start = Length;
-    while (Start > 0 && Path[Start - 1] != '/') --Start;
-    std::size_t NameLength = Length - Start;
-    if (NameLength > Capacity) NameLength = Capacity;
-    std::memcpy(Buffer, Path + Start, NameLength);
-    return NameLength;
+std::size_t BaseName(std::string_view Path, char* Buffer, std::size_t Capacity) {
+    const std::string_view Name = Path.substr(Path.find_last_of('/') + 1);  // npos + 1 is 0
+    return Name.copy(Buffer, Capacity);
+}
+
+// Every call here blocks until it is done, as the program expects. A
+// descriptor inherited in non-blocking mode answers EAGAIN instead of
+// waiting; its flags belong to every process that shares it, so they
+// stay as they are, and the wait happens here. Returns 0 once Fd is
+// ready (or has hung up or failed, which the next call then tells), or
+// the error of the wait itself.
+int WaitUntilReady(int Fd, short Events) {
+    pollfd Poll{Fd, Events, 0};
+    while (poll(&Poll, 1, -1) < 0)
+        if (errno != EINTR) return errno;
+    return 0;
+}
+
+bool WouldBlock(int Error) {
+    return Error == EAGAIN || Error == EWOULDBLOCK;
+}
+
+// Writes all Length bytes, completing short writes; 0 or the errno of
+// the write that failed.
+int WriteAll(int Fd, const void* Data, std::size_t Length) {
+    const char* Bytes = static_cast<const char*>(Data);
+    while (Length > 0) {
+        const ssize_t Written = write(Fd, Bytes, Length);
+        if (Written < 0) {
+            if (errno == EINTR) continue;
+            if (!WouldBlock(errno)) return errno;
+            if (const int Error = WaitUntilReady(Fd, POLLOUT)) return Error;
+            continue;
+        }
+        if (Written == 0) return EIO;  // no progress: never spin
+        Bytes += Written;
+        Length -= static_cast<std::size_t>(Written);
+    }
+    return 0;
 }
 
 class TPosixSeam final : public TOsSeam {
@@ -49,49 +83,37 @@ public:
     }
 
     std::int32_t ReadInput(std::uint8_t* Buffer, std::int32_t Capacity, std::int32_t& Count) override {
+        Count = 0;
         for (;;) {
             const ssize_t Read = read(STDIN_FILENO, Buffer, static_cast<std::size_t>(Capacity));
             if (Read >= 0) {
                 Count = static_cast<std::int32_t>(Read);
                 return 0;
             }
-            if (errno != EINTR) {
-                Count = 0;
-                return errno;
-            }
+            if (errno == EINTR) continue;
+            if (!WouldBlock(errno)) return errno;
+            if (const int Error = WaitUntilReady(STDIN_FILENO, POLLIN)) return Error;
         }
     }
 
     std::int32_t WriteOutput(const std::uint8_t* Bytes, std::int32_t Length) override {
-        std::size_t Left = static_cast<std::size_t>(Length);
-        while (Left > 0) {
-            const ssize_t Written = write(STDOUT_FILENO, Bytes, Left);
-            if (Written < 0) {
-                if (errno == EINTR) continue;
-                return errno;
-            }
-            if (Written == 0) return EIO;  // no progress: never spin
-            Bytes += Written;
-            Left -= static_cast<std::size_t>(Written);
-        }
-        return 0;
+        return WriteAll(STDOUT_FILENO, Bytes, static_cast<std::size_t>(Length));
     }
 
+    std::int32_t TableCodeOf(std::int32_t SystemError) override { return TableCodeOfErrno(SystemError); }
+
     void WriteReport(const char* Text, std::size_t Length) override {
-        // One write, as the report is one piece; its outcome is ignored.
-        ssize_t Ignored;
-        do {
-            Ignored = write(STDERR_FILENO, Text, Length);
-        } while (Ignored < 0 && errno == EINTR);
+        // The outcome is ignored: there is nowhere left to report to.
+        WriteAll(STDERR_FILENO, Text, Length);
     }
 
     std::size_t ModuleName(char* Buffer, std::size_t Capacity) override {
         char Path[4096];
         const ssize_t Length = readlink("/proc/self/exe", Path, sizeof Path);
         if (Length > 0 && static_cast<std::size_t>(Length) < sizeof Path)
-            return BaseName(Path, static_cast<std::size_t>(Length), Buffer, Capacity);
+            return BaseName({Path, static_cast<std::size_t>(Length)}, Buffer, Capacity);
         if (ProgramPath == nullptr) return 0;
-        return BaseName(ProgramPath, std::strlen(ProgramPath), Buffer, Capacity);
+        return BaseName(ProgramPath, Buffer, Capacity);
     }
 
     std::uintptr_t ImageBase() override { return reinterpret_cast<std::uintptr_t>(__ehdr_start); }

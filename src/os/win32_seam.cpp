@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <string_view>
 
 #include "os_seam.h"
 
@@ -56,6 +57,9 @@ public:
         return 0;
     }
 
+    // The table is keyed by this system's own error numbers.
+    std::int32_t TableCodeOf(std::int32_t SystemError) override { return SystemError; }
+
     void WriteReport(const char* Text, std::size_t Length) override {
         // The report is built in the ANSI code page; the console shows OEM.
         char Report[512];
@@ -71,13 +75,8 @@ public:
         char Path[MAX_PATH + 1];
         const DWORD Length = GetModuleFileNameA(nullptr, Path, MAX_PATH);
         if (Length == 0 || Length >= MAX_PATH) return 0;
-        std::size_t Start = Length;
-        while (Start > 0 && Path[Start - 1] != '\\' && Path[Start - 1] != '/' && Path[Start - 1] != ':')
-            --Start;
-        std::size_t NameLength = Length - Start;
-        if (NameLength > Capacity) NameLength = Capacity;
-        std::memcpy(Buffer, Path + Start, NameLength);
-        return NameLength;
+        const std::string_view Whole(Path, Length);
+        return Whole.substr(Whole.find_last_of("\\/:") + 1).copy(Buffer, Capacity);  // npos + 1 is 0
     }
 
     std::uintptr_t ImageBase() override {

@@ -53,19 +53,6 @@ std::string ReadFile(const std::string& Path) {
     _exit(127);
 }
 
-void Reap(int Pid, TOutcome& Outcome) {
-    int Status = 0;
-    struct rusage Usage {};
-    while (wait4(Pid, &Status, 0, &Usage) < 0)
-        if (errno != EINTR) Fail("wait4");
-    if (WIFEXITED(Status)) Outcome.ExitCode = WEXITSTATUS(Status);
-    if (WIFSIGNALED(Status)) Outcome.Signal = WTERMSIG(Status);
-    auto Seconds = [](const timeval& Time) {
-        return static_cast<double>(Time.tv_sec) + static_cast<double>(Time.tv_usec) * 1e-6;
-    };
-    Outcome.ProcessorSeconds = Seconds(Usage.ru_utime) + Seconds(Usage.ru_stime);
-}
-
 // Feeds the child's input and drains its output pipes without deadlock.
 class TPump {
 public:
@@ -153,6 +140,19 @@ private:
 };
 
 }  // namespace
+
+void Reap(int Pid, TOutcome& Outcome) {
+    int Status = 0;
+    struct rusage Usage {};
+    while (wait4(Pid, &Status, 0, &Usage) < 0)
+        if (errno != EINTR) Fail("wait4");
+    if (WIFEXITED(Status)) Outcome.ExitCode = WEXITSTATUS(Status);
+    if (WIFSIGNALED(Status)) Outcome.Signal = WTERMSIG(Status);
+    auto Seconds = [](const timeval& Time) {
+        return static_cast<double>(Time.tv_sec) + static_cast<double>(Time.tv_usec) * 1e-6;
+    };
+    Outcome.ProcessorSeconds = Seconds(Usage.ru_utime) + Seconds(Usage.ru_stime);
+}
 
 // The build names the program, and for the Windows program the wrapper
 // and wine's settings; the environment may replace each.
@@ -311,12 +311,13 @@ TOutcome Launch(const TLaunch& Setup) {
 }
 
 void WaitUntilBlocked(int Pid, int UnreadFd) {
-    // The program sleeps only in a read; once nothing is left unread on
-    // its input, a sleeping program is waiting for more.
+    // The program sleeps only while it waits for its input or output;
+    // once nothing is left unread on its input, a sleeping program is
+    // waiting for more.
     const std::string StatPath = "/proc/" + std::to_string(Pid) + "/stat";
     for (int Try = 0; Try < 10000; ++Try) {
         int Unread = 0;
-        if (ioctl(UnreadFd, FIONREAD, &Unread) != 0) Fail("FIONREAD");
+        if (UnreadFd >= 0 && ioctl(UnreadFd, FIONREAD, &Unread) != 0) Fail("FIONREAD");
         const std::string Stat = ReadFile(StatPath);
         const std::size_t Close = Stat.rfind(')');
         const char State = Close != std::string::npos && Close + 2 < Stat.size() ? Stat[Close + 2] : '?';

@@ -52,6 +52,10 @@ bool RunsUnderWine();
 
 TOutcome Launch(const TLaunch& Setup);
 
+// Waits for the child Pid to end; fills in its exit code or signal and
+// its processor time.
+void Reap(int Pid, TOutcome& Outcome);
+
 // Runs the program on a pseudo-terminal, its controlling one: standard
 // input and output are the terminal (echo off, output passed through
 // untouched), standard error a pipe unless StderrOnTerminal. Input is
@@ -64,8 +68,8 @@ struct TTerminalRun {
 };
 TOutcome LaunchOnTerminal(const std::vector<std::string>& Command, const TTerminalRun& Run);
 
-// Waits until the process sleeps in a read with nothing left unread on
-// UnreadFd (the read end of its input pipe), or ends.
+// Waits until the process sleeps with nothing left unread on UnreadFd
+// (the read end of its input pipe; -1 for any sleep), or ends.
 void WaitUntilBlocked(int Pid, int UnreadFd);
 
 }  // namespace rovnice::testing

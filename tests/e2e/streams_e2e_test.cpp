@@ -2,11 +2,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/process.h"
@@ -222,7 +225,7 @@ TEST(FailingStreams, ATerminalWhoseOtherSideClosesMidStreamFailsTheRead) {
     ASSERT_TRUE(WIFEXITED(Status));
     EXPECT_EQ(WEXITSTATUS(Status), 1);
     EXPECT_EQ(Stdout, TranscriptUntilInput(1, 4));
-    EXPECT_TRUE(IsReport(Stderr, ModuleName(), "File access denied.")) << Stderr;  // EIO is 5
+    EXPECT_TRUE(IsReport(Stderr, ModuleName(), "I/O error 5.")) << Stderr;  // EIO
 }
 
 // ---- Failure report ---------------------------------------------------------
@@ -438,6 +441,144 @@ TEST(File, HoldsNothingUntilTheFirstBlockIsFull) {
     waitpid(Pid, &Status, 0);
     EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
     std::filesystem::remove(Path);
+}
+
+// ---- Inherited non-blocking descriptors ------------------------------------------
+
+// A parent may hand over a pipe in non-blocking mode, where a read with
+// nothing there, or a write to a full pipe, says EAGAIN instead of
+// waiting. The program must wait all the same, without spinning: it
+// then sleeps, so its processor time stays far below the wall time.
+
+void SetNonBlocking(int Fd) {
+    ASSERT_EQ(fcntl(Fd, F_SETFL, fcntl(Fd, F_GETFL) | O_NONBLOCK), 0);
+}
+
+std::string DrainAll(int Fd) {
+    std::string Bytes;
+    char Buffer[4096];
+    for (ssize_t Part; (Part = read(Fd, Buffer, sizeof Buffer)) > 0;)
+        Bytes.append(Buffer, static_cast<std::size_t>(Part));
+    return Bytes;
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point Start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+}
+
+TEST(NonBlocking, AnInputPipeFedSlowlyInSmallPiecesIsWaitedFor) {
+    LINUX_ONLY();
+    int In[2], Out[2], Err[2];
+    ASSERT_EQ(pipe(In), 0);
+    ASSERT_EQ(pipe(Out), 0);
+    ASSERT_EQ(pipe(Err), 0);
+    SetNonBlocking(In[0]);
+    const auto Start = std::chrono::steady_clock::now();
+    const pid_t Pid = fork();
+    if (Pid == 0) {
+        dup2(In[0], 0);
+        dup2(Out[1], 1);
+        dup2(Err[1], 2);
+        for (int Fd : {In[0], In[1], Out[0], Out[1], Err[0], Err[1]}) close(Fd);
+        ExecCommand(ProgramCommand());
+    }
+    close(Out[1]);
+    close(Err[1]);
+    // Each piece goes in only once the program has found the pipe empty
+    // and sleeps, waiting for it; and a little later, so that a program
+    // that spun instead would show it in its processor time.
+    const std::string Input = DialogueInput(Sample);
+    constexpr std::size_t Piece = 5;
+    for (std::size_t At = 0; At < Input.size(); At += Piece) {
+        WaitUntilBlocked(Pid, In[0]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        const std::string Part = Input.substr(At, Piece);
+        ASSERT_EQ(write(In[1], Part.data(), Part.size()), static_cast<ssize_t>(Part.size()));
+    }
+    close(In[1]);
+    close(In[0]);
+    TOutcome Outcome;
+    Outcome.Stdout = DrainAll(Out[0]);  // the whole output fits in the pipe
+    Outcome.Stderr = DrainAll(Err[0]);
+    close(Out[0]);
+    close(Err[0]);
+    Reap(Pid, Outcome);
+    const double Wall = SecondsSince(Start);
+    EXPECT_EQ(Outcome.ExitCode, 0);
+    EXPECT_EQ(Outcome.Stdout, Transcript(Sample));
+    EXPECT_EQ(Outcome.Stderr, "");
+    std::printf("non-blocking input: %zu pieces, wall %.3f s, processor %.3f s\n",
+                (Input.size() + Piece - 1) / Piece, Wall, Outcome.ProcessorSeconds);
+    EXPECT_LT(Outcome.ProcessorSeconds, Wall / 3);
+}
+
+// Runs the program on Input, whole in a pipe, with its descriptor Target
+// (1 or 2) on a non-blocking pipe that is full but for 40 bytes: too
+// little for the first 128-byte block or the report. The reader drains it
+// a little at a time, each time once the program sleeps. What arrived
+// behind the filling is in the outcome; Wall is the run's wall time.
+TOutcome RunIntoANearlyFullPipe(int Target, const std::string& Input, double& Wall) {
+    TOutcome Outcome;
+    int In[2], Full[2], Other[2];
+    if (pipe(In) != 0 || pipe(Full) != 0 || pipe(Other) != 0) throw std::runtime_error("pipe");
+    if (write(In[1], Input.data(), Input.size()) != static_cast<ssize_t>(Input.size()))
+        throw std::runtime_error("input");
+    close(In[1]);
+    SetNonBlocking(Full[1]);
+    const std::string Filling(static_cast<std::size_t>(fcntl(Full[1], F_GETPIPE_SZ)) - 40, '#');
+    if (write(Full[1], Filling.data(), Filling.size()) != static_cast<ssize_t>(Filling.size()))
+        throw std::runtime_error("filling");
+    const auto Start = std::chrono::steady_clock::now();
+    const pid_t Pid = fork();
+    if (Pid == 0) {
+        dup2(In[0], 0);
+        dup2(Full[1], Target);
+        dup2(Other[1], 3 - Target);
+        for (int Fd : {In[0], Full[0], Full[1], Other[0], Other[1]}) close(Fd);
+        ExecCommand(ProgramCommand());
+    }
+    close(In[0]);
+    close(Full[1]);
+    close(Other[1]);
+    std::string Arrived;
+    for (;;) {
+        WaitUntilBlocked(Pid, -1);  // the input is all there: a sleep is a wait to write
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        char Buffer[1024];
+        const ssize_t Got = read(Full[0], Buffer, sizeof Buffer);
+        if (Got <= 0) break;
+        Arrived.append(Buffer, static_cast<std::size_t>(Got));
+    }
+    close(Full[0]);
+    const std::string OtherBytes = DrainAll(Other[0]);
+    close(Other[0]);
+    Reap(Pid, Outcome);
+    Wall = SecondsSince(Start);
+    EXPECT_EQ(Arrived.substr(0, Filling.size()), Filling);
+    const std::string Behind = Arrived.size() > Filling.size() ? Arrived.substr(Filling.size()) : "";
+    Outcome.Stdout = Target == 1 ? Behind : OtherBytes;
+    Outcome.Stderr = Target == 2 ? Behind : OtherBytes;
+    return Outcome;
+}
+
+TEST(NonBlocking, AnOutputPipeNearlyFullAndDrainedSlowlyIsWaitedFor) {
+    LINUX_ONLY();
+    double Wall = 0;
+    const TOutcome Outcome = RunIntoANearlyFullPipe(1, DialogueInput(Sample), Wall);
+    EXPECT_EQ(Outcome.ExitCode, 0);
+    EXPECT_EQ(Outcome.Stdout, Transcript(Sample));
+    EXPECT_EQ(Outcome.Stderr, "");
+    std::printf("non-blocking output: wall %.3f s, processor %.3f s\n", Wall, Outcome.ProcessorSeconds);
+    EXPECT_LT(Outcome.ProcessorSeconds, Wall / 3);
+}
+
+TEST(NonBlocking, TheReportWaitsForANearlyFullErrorPipe) {
+    LINUX_ONLY();
+    double Wall = 0;
+    const TOutcome Outcome = RunIntoANearlyFullPipe(2, "abc\n", Wall);
+    EXPECT_EQ(Outcome.ExitCode, 1);
+    EXPECT_EQ(Outcome.Stdout, OpeningLines());
+    EXPECT_TRUE(IsReport(Outcome.Stderr, ModuleName(), "Invalid numeric input.")) << Outcome.Stderr;
 }
 
 // ---- Long lines -----------------------------------------------------------------

@@ -33,6 +33,10 @@ public:
     std::string Module = "rovnice";
     std::uintptr_t Base = 0;
     std::function<void(char Kind)> OnCall;  // before each read ('R') and write ('W')
+    // How the failures' numbers meet the report's table: as the home
+    // system's own numbers, or through a system's mapping such as
+    // TableCodeOfErrno.
+    std::int32_t (*TableCodeOfError)(std::int32_t) = nullptr;
 
     // Observed.
     std::vector<std::string> Writes;  // bytes of each write attempt, failed ones included
@@ -88,6 +92,10 @@ public:
             return Failure->second;
         Delivered += Piece;
         return 0;
+    }
+
+    std::int32_t TableCodeOf(std::int32_t SystemError) override {
+        return TableCodeOfError != nullptr ? TableCodeOfError(SystemError) : SystemError;
     }
 
     void WriteReport(const char* Text, std::size_t Length) override { Report.append(Text, Length); }

@@ -2,14 +2,15 @@
 //
 // For each scenario and kind of output, a clean run lists the seam calls
 // and, for each, how many tests of the error state came before it. Then
-// each call is failed on its own, with several error numbers, and once
-// more together with the write-out before the report. Each faulty run
-// must end at the first test after the fault, with every byte produced
-// up to that test either delivered or dropped with a failed write,
-// nothing after it, the right code and position in the report, and exit
-// code 1.
+// each call is failed on its own, with several error numbers read both
+// as the home system's and as errno, and once more together with the
+// write-out before the report. Each faulty run must end at the first test
+// after the fault, with every byte produced up to that test either
+// delivered or dropped with a failed write, nothing after it, the right
+// message and position in the report, and exit code 1.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <map>
 #include <set>
 #include <string>
@@ -17,6 +18,7 @@
 
 #include "dialogue.h"
 #include "failure.h"
+#include "posix_errors.h"
 #include "runtime.h"
 #include "support/fake_seam.h"
 #include "support/transcript.h"
@@ -60,10 +62,37 @@ void WatchingHandler(TConsole& Console, const EInOutError& Failure) {
     ReportFailureAndEnd(Console, Failure);
 }
 
-TRecord RunScenario(const TScenario& Scenario, TOutputKind Kind,
+// The error numbers the runs are failed with, and the message the report
+// must show for each: once as the home system's own numbers, and once as
+// errno, whose numbers the table's rows hold for other errors.
+struct TNumbering {
+    const char* Name;
+    std::int32_t (*TableCodeOfError)(std::int32_t);
+    std::vector<std::pair<std::int32_t, std::string>> Faults;
+};
+
+const TNumbering Numberings[] = {
+    {"home system",
+     nullptr,
+     {{5, "File access denied."}, {28, "I/O error 28."}, {32, "I/O error 32."}, {1000, "I/O error 1000."}}},
+    {"errno",
+     TableCodeOfErrno,
+     {{EIO, "I/O error 5."},
+      {ENETDOWN, "I/O error 100."},
+      {ENETUNREACH, "I/O error 101."},
+      {EISCONN, "I/O error 106."},
+      {EACCES, "File access denied."},
+      {ENOENT, "File not found."},
+      {EMFILE, "Too many open files."},
+      {ENOSPC, "I/O error 28."},
+      {EPIPE, "I/O error 32."}}},
+};
+
+TRecord RunScenario(const TScenario& Scenario, const TNumbering& Numbering, TOutputKind Kind,
                     const std::map<int, std::int32_t>& ReadFailures,
                     const std::map<int, std::int32_t>& WriteFailures) {
     TFakeSeam Os;
+    Os.TableCodeOfError = Numbering.TableCodeOfError;
     Os.Output = Kind;
     Os.SetInput(Scenario.Input, Scenario.Chunk);
     Os.ReadFailures = ReadFailures;
@@ -87,17 +116,6 @@ TRecord RunScenario(const TScenario& Scenario, TOutputKind Kind,
     Record.Tests = Console.TestCount();
     Record.WritesBeforeRaise = Watch.WritesBeforeRaise;
     return Record;
-}
-
-std::string MessageOf(std::int32_t Code) {
-    switch (Code) {
-    case 5:
-        return "File access denied.";
-    case 106:
-        return "Invalid numeric input.";
-    default:
-        return "I/O error " + std::to_string(Code) + ".";
-    }
 }
 
 // The bytes a run has produced by the end of test T: on a console every
@@ -125,66 +143,72 @@ std::vector<TScenario> Scenarios() {
 }
 
 TEST(FaultSweep, EveryCallFailedInTurn) {
-    const std::int32_t Codes[] = {5, 28, 32, 1000};
     int Injected = 0;
     std::set<std::string> WriteOutPositions;
     std::set<std::string> RaisingPositions;
 
-    for (const TScenario& Scenario : Scenarios()) {
-        const TRecord CleanConsole = RunScenario(Scenario, TOutputKind::Console, {}, {});
-        const std::string Clean = CleanConsole.Attempted;
-        const bool Malformed = std::string(Scenario.Name) == "malformed number";
-        ASSERT_EQ(CleanConsole.ExitCode, Malformed ? 1 : 0) << Scenario.Name;
-        std::map<std::uint32_t, std::string> Positions;
+    for (const TNumbering& Numbering : Numberings) {
+        for (const TScenario& Scenario : Scenarios()) {
+            const TRecord CleanConsole = RunScenario(Scenario, Numbering, TOutputKind::Console, {}, {});
+            const std::string Clean = CleanConsole.Attempted;
+            const bool Malformed = std::string(Scenario.Name) == "malformed number";
+            ASSERT_EQ(CleanConsole.ExitCode, Malformed ? 1 : 0) << Scenario.Name;
+            std::map<std::uint32_t, std::string> Positions;
 
-        for (TOutputKind Kind : {TOutputKind::Console, TOutputKind::Blocks}) {
-            const TRecord CleanRun = RunScenario(Scenario, Kind, {}, {});
-            ASSERT_EQ(CleanRun.Attempted, Clean);
-            int Reads = 0, Writes = 0;
-            for (std::size_t Call = 0; Call < CleanRun.Calls.size(); ++Call) {
-                const bool IsRead = CleanRun.Calls[Call] == 'R';
-                const int Number = IsRead ? ++Reads : ++Writes;
-                const std::uint32_t Expected = CleanRun.TestsBefore[Call] + 1;
-                if (Malformed && Expected > CleanRun.RaisingTest) continue;  // after the run has ended
-                // A write-out at the normal end is tested by the one test
-                // that follows it there, like any other write.
-                for (std::int32_t Code : Codes) {
-                    const std::map<int, std::int32_t> Fault{{Number, Code}};
-                    const TRecord Single = IsRead ? RunScenario(Scenario, Kind, Fault, {})
-                                                  : RunScenario(Scenario, Kind, {}, Fault);
-                    ++Injected;
-                    const std::string Where = std::string(Scenario.Name) +
-                                              (Kind == TOutputKind::Console ? ", console" : ", file") +
-                                              (IsRead ? ", read " : ", write ") + std::to_string(Number) +
-                                              ", code " + std::to_string(Code);
-                    ASSERT_EQ(Single.ExitCode, 1) << Where;
-                    ASSERT_EQ(Single.RaisingTest, Expected) << Where;
-                    ASSERT_EQ(Single.Attempted, Clean.substr(0, ProducedBy(CleanConsole, Expected))) << Where;
-                    // A read that fails inside a token cuts it short; should the
-                    // rest be malformed, that later failure replaces the code.
-                    std::string Position;
-                    const bool Reported =
-                        testing::IsReport(Single.Report, "rovnice", MessageOf(Code), &Position) ||
-                        (IsRead && testing::IsReport(Single.Report, "rovnice", MessageOf(106), &Position));
-                    ASSERT_TRUE(Reported) << Where << "\n" << Single.Report;
-                    auto [Known, New] = Positions.emplace(Expected, Position);
-                    ASSERT_EQ(Known->second, Position) << Where << ": one test, one position";
-                    RaisingPositions.insert(Position);
+            for (TOutputKind Kind : {TOutputKind::Console, TOutputKind::Blocks}) {
+                const TRecord CleanRun = RunScenario(Scenario, Numbering, Kind, {}, {});
+                ASSERT_EQ(CleanRun.Attempted, Clean);
+                int Reads = 0, Writes = 0;
+                for (std::size_t Call = 0; Call < CleanRun.Calls.size(); ++Call) {
+                    const bool IsRead = CleanRun.Calls[Call] == 'R';
+                    const int Number = IsRead ? ++Reads : ++Writes;
+                    const std::uint32_t Expected = CleanRun.TestsBefore[Call] + 1;
+                    if (Malformed && Expected > CleanRun.RaisingTest) continue;  // after the run has ended
+                    // A write-out at the normal end is tested by the one test
+                    // that follows it there, like any other write.
+                    for (const auto& [Code, Message] : Numbering.Faults) {
+                        const std::map<int, std::int32_t> Fault{{Number, Code}};
+                        const TRecord Single = IsRead ? RunScenario(Scenario, Numbering, Kind, Fault, {})
+                                                      : RunScenario(Scenario, Numbering, Kind, {}, Fault);
+                        ++Injected;
+                        const std::string Where = std::string(Scenario.Name) +
+                                                  (Kind == TOutputKind::Console ? ", console" : ", file") +
+                                                  (IsRead ? ", read " : ", write ") + std::to_string(Number) +
+                                                  ", " + Numbering.Name + " " + std::to_string(Code);
+                        ASSERT_EQ(Single.ExitCode, 1) << Where;
+                        ASSERT_EQ(Single.RaisingTest, Expected) << Where;
+                        ASSERT_EQ(Single.Attempted, Clean.substr(0, ProducedBy(CleanConsole, Expected)))
+                            << Where;
+                        // A read that fails inside a token cuts it short; should the
+                        // rest be malformed, that later failure replaces the code.
+                        std::string Position;
+                        const bool Reported =
+                            testing::IsReport(Single.Report, "rovnice", Message, &Position) ||
+                            (IsRead && testing::IsReport(Single.Report, "rovnice", "Invalid numeric input.",
+                                                         &Position));
+                        ASSERT_TRUE(Reported) << Where << "\n" << Single.Report;
+                        auto [Known, New] = Positions.emplace(Expected, Position);
+                        ASSERT_EQ(Known->second, Position) << Where << ": one test, one position";
+                        RaisingPositions.insert(Position);
 
-                    // The same fault, and the write-out before the report failing too.
-                    const bool WroteOut = static_cast<int>(Single.Writes.size()) > Single.WritesBeforeRaise;
-                    if (!WroteOut) continue;
-                    std::map<int, std::int32_t> ReadFaults, WriteFaults{{Single.WritesBeforeRaise + 1, 28}};
-                    (IsRead ? ReadFaults : WriteFaults)[Number] = Code;
-                    const TRecord Double = RunScenario(Scenario, Kind, ReadFaults, WriteFaults);
-                    ++Injected;
-                    ASSERT_EQ(Double.ExitCode, 1) << Where << ", write-out failing";
-                    ASSERT_EQ(Double.Attempted, Single.Attempted) << Where << ", write-out failing";
-                    std::string WriteOut;
-                    ASSERT_TRUE(testing::IsReport(Double.Report, "rovnice", "I/O error 28.", &WriteOut))
-                        << Where << ", write-out failing\n"
-                        << Double.Report;
-                    WriteOutPositions.insert(WriteOut);
+                        // The same fault, and the write-out before the report failing too.
+                        const bool WroteOut =
+                            static_cast<int>(Single.Writes.size()) > Single.WritesBeforeRaise;
+                        if (!WroteOut) continue;
+                        std::map<int, std::int32_t> ReadFaults,
+                            WriteFaults{{Single.WritesBeforeRaise + 1, 28}};
+                        (IsRead ? ReadFaults : WriteFaults)[Number] = Code;
+                        const TRecord Double =
+                            RunScenario(Scenario, Numbering, Kind, ReadFaults, WriteFaults);
+                        ++Injected;
+                        ASSERT_EQ(Double.ExitCode, 1) << Where << ", write-out failing";
+                        ASSERT_EQ(Double.Attempted, Single.Attempted) << Where << ", write-out failing";
+                        std::string WriteOut;
+                        ASSERT_TRUE(testing::IsReport(Double.Report, "rovnice", "I/O error 28.", &WriteOut))
+                            << Where << ", write-out failing\n"
+                            << Double.Report;
+                        WriteOutPositions.insert(WriteOut);
+                    }
                 }
             }
         }
