@@ -374,6 +374,15 @@ TOutcome LaunchOnTerminal(const std::vector<std::string>& Command, const TTermin
         return true;
     };
 
+    if (Run.AwaitRawMode) {
+        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (termios Now{}; tcgetattr(Slave, &Now) == 0 && (Now.c_lflag & ICANON) != 0;) {
+            if (!Take(10) && HasExited(Pid)) break;
+            if (std::chrono::steady_clock::now() > Deadline)
+                throw std::runtime_error("the terminal never went into raw mode; it shows: " +
+                                         Outcome.Stdout);
+        }
+    }
     for (std::size_t Piece = 0; Piece < Run.Typed.size(); ++Piece) {
         if (Run.ReadyFor) {
             const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);

@@ -64,6 +64,9 @@ void Reap(int Pid, TOutcome& Outcome);
 struct TTerminalRun {
     std::vector<std::string> Typed;
     bool StderrOnTerminal = false;
+    // Type nothing until the program has put the terminal in raw mode, as
+    // a console that draws its own screen does once it is up.
+    bool AwaitRawMode = false;
     std::function<bool(std::size_t Piece, const std::string& Shown)> ReadyFor;
 };
 TOutcome LaunchOnTerminal(const std::vector<std::string>& Command, const TTerminalRun& Run);

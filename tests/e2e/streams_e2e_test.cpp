@@ -350,16 +350,44 @@ TEST(WritePattern, OnATerminalEachLineIsOneWrite) {
 
 // ---- Terminal and file timing --------------------------------------------------
 
+// What a terminal shows of the Windows program's console under wine.
+// Wine draws the console's screen on the terminal rather than passing the
+// program's bytes through: it hides and shows the cursor around each
+// line, echoes what is typed, and ends a line at its last character that
+// is not a blank, erasing the rest of the line. So its control sequences
+// go, an unfinished one at the end included, and so do blanks before a
+// line end, on both sides of the comparison.
+std::string WithoutBlanksAtLineEnds(const std::string& Text) {
+    static const std::regex Blanks(" +\r\n");
+    return std::regex_replace(Text, Blanks, "\r\n");
+}
+
+std::string WineScreenText(const std::string& Shown) {
+    static const std::regex Control("\x1b\\[[0-9;?]*[@-~]|\x1b\\[?[0-9;?]*$");
+    return WithoutBlanksAtLineEnds(std::regex_replace(Shown, Control, ""));
+}
+
 TEST(Terminal, ShowsEachPromptBeforeTheNumbersAreTyped) {
-    LINUX_ONLY();
     // Each line is typed only once the terminal shows exactly what the
     // dialogue has written up to that read: nothing may be held back.
+    //
+    // Under wine the terminal becomes the Windows program's console, and
+    // what it shows goes through WineScreenText. Two habits of wine 8 are
+    // its own, not the program's, and the test keeps clear of them. Lines
+    // typed in about the first second, before its console is up, are held
+    // back and handed over together, late, their line ends read as
+    // Ctrl+J; so nothing is typed before wine has put the terminal in raw
+    // mode, and each line only after the echo of the one before it. And
+    // Ctrl+Z typed at its console is not the end of input; so every line
+    // of the dialogue, the two pauses included, is typed.
+    const bool Wine = RunsUnderWine();
     const std::string Expected = Transcript(Sample);
-    const std::string Input = DialogueInput(Sample);
+    const std::string Input = DialogueInput(Sample, Wine ? "\r" : "\n");  // Enter, as a raw terminal has it
     TTerminalRun Run;
+    Run.AwaitRawMode = Wine;
     std::vector<std::size_t> ShownBefore;
     for (std::size_t At = 0; At < Input.size();) {
-        const std::size_t End = Input.find('\n', At) + 1;
+        const std::size_t End = Input.find(Wine ? '\r' : '\n', At) + 1;
         Run.Typed.push_back(Input.substr(At, End - At));
         At = End;
     }
@@ -367,18 +395,40 @@ TEST(Terminal, ShowsEachPromptBeforeTheNumbersAreTyped) {
         ShownBefore.push_back(TranscriptUntilInput(Cell / 11, Cell % 11).size());
     ShownBefore.push_back(Expected.find("Pro zahajeni") + 36);  // first pause
     ShownBefore.push_back(Expected.size());                     // final pause
+    ShownBefore.push_back(Expected.size());                     // after it, nothing more
+
+    // The screen once Piece lines are typed and the program waits for the
+    // next one: the dialogue up to that read, with the echo of each typed
+    // line after the text that came before it under wine.
+    auto ScreenUntil = [&](std::size_t Piece) {
+        if (!Wine) return Expected.substr(0, ShownBefore[Piece]);
+        std::string Screen;
+        std::size_t From = 0;
+        for (std::size_t Typed = 0; Typed <= Piece; ++Typed) {
+            Screen += Expected.substr(From, ShownBefore[Typed] - From);
+            From = ShownBefore[Typed];
+            if (Typed < Piece) Screen += Run.Typed[Typed].substr(0, Run.Typed[Typed].size() - 1) + "\r\n";
+        }
+        return WithoutBlanksAtLineEnds(Screen);
+    };
+    auto Screen = [&](const std::string& Shown) { return Wine ? WineScreenText(Shown) : Shown; };
+
     std::vector<std::string> Seen;
     Run.ReadyFor = [&](std::size_t Piece, const std::string& Shown) {
-        if (Shown.size() < ShownBefore[Piece]) return false;
-        Seen.push_back(Shown);
+        const std::string Now = Screen(Shown);
+        if (Now.size() < ScreenUntil(Piece).size()) return false;
+        Seen.push_back(Now);
         return true;
     };
     const TOutcome Outcome = LaunchOnTerminal(ProgramCommand(), Run);
     EXPECT_EQ(Outcome.ExitCode, 0);
-    EXPECT_EQ(Outcome.Stdout, Expected);
+    EXPECT_EQ(Screen(Outcome.Stdout), ScreenUntil(Run.Typed.size()));
+    if (!Wine) {
+        EXPECT_EQ(Outcome.Stdout, Expected);
+    }
     ASSERT_EQ(Seen.size(), 112u);
     for (std::size_t Piece = 0; Piece < Seen.size(); ++Piece)
-        EXPECT_EQ(Seen[Piece], Expected.substr(0, ShownBefore[Piece])) << "before piece " << Piece;
+        EXPECT_EQ(Seen[Piece], ScreenUntil(Piece)) << "before piece " << Piece;
 }
 
 TEST(Terminal, AMalformedNumberWithBothStreamsOnTheConsole) {
