@@ -56,8 +56,13 @@ void TConsole::WriteLineEnd() {
 
 void TConsole::CheckIo() {
     ++Tests;
-    if (ErrorCode == 0) return;
-    const std::uintptr_t Site = ROVNICE_RETURN_ADDRESS();
+    // Kept to a few instructions: a run makes 173 tests, and all but the
+    // last of a failing run find nothing.
+    if (ErrorCode != 0) [[unlikely]]
+        Raise(ROVNICE_RETURN_ADDRESS());
+}
+
+void TConsole::Raise(std::uintptr_t Site) {
     const std::int32_t Code = ErrorCode;
     const std::int32_t TableCode = ErrorIsSystems ? Os.TableCodeOf(Code) : Code;
     ErrorCode = 0;

@@ -90,6 +90,10 @@ private:
     // A failure sets the error state; a later one replaces it. The
     // program's own codes (104, 105, 106) are kept apart from the
     // system's error numbers, which the seam alone can read.
+    // The pending error as an EInOutError for the test at Site, handed to
+    // the failure handler; the run ends there.
+    ROVNICE_NOINLINE void Raise(std::uintptr_t Site);
+
     void SetError(std::int32_t Code) {
         ErrorCode = Code;
         ErrorIsSystems = false;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <string_view>
@@ -18,9 +19,14 @@ namespace rovnice {
 
 namespace {
 
+// The file name without its directory. (No string_view::copy or substr:
+// their range checks would bring the C++ exception runtime into the
+// program.)
 std::size_t BaseName(std::string_view Path, char* Buffer, std::size_t Capacity) {
-    const std::string_view Name = Path.substr(Path.find_last_of('/') + 1);  // npos + 1 is 0
-    return Name.copy(Buffer, Capacity);
+    Path.remove_prefix(Path.find_last_of('/') + 1);  // npos + 1 is 0
+    const std::size_t Length = std::min(Path.size(), Capacity);
+    std::copy_n(Path.data(), Length, Buffer);
+    return Length;
 }
 
 // Every call here blocks until it is done, as the program expects. A

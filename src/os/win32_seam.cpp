@@ -2,6 +2,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -75,8 +76,11 @@ public:
         char Path[MAX_PATH + 1];
         const DWORD Length = GetModuleFileNameA(nullptr, Path, MAX_PATH);
         if (Length == 0 || Length >= MAX_PATH) return 0;
-        const std::string_view Whole(Path, Length);
-        return Whole.substr(Whole.find_last_of("\\/:") + 1).copy(Buffer, Capacity);  // npos + 1 is 0
+        std::string_view Name(Path, Length);
+        Name.remove_prefix(Name.find_last_of("\\/:") + 1);  // npos + 1 is 0
+        const std::size_t NameLength = std::min(Name.size(), Capacity);
+        std::copy_n(Name.data(), NameLength, Buffer);
+        return NameLength;
     }
 
     std::uintptr_t ImageBase() override {
