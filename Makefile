@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all build program run test bench install package fuzz windows clean
+.PHONY: all build program run test bench install package release check-release fuzz windows clean
 
 all: build
 
@@ -34,8 +34,18 @@ bench: $(BUILD_DIR)/CMakeCache.txt
 install: program
 	$(CMAKE) --install $(BUILD_DIR) $(if $(PREFIX),--prefix $(PREFIX))
 
-package: program
-	cd $(BUILD_DIR) && cpack -G DEB
+# The Debian package alone, into $(BUILD_DIR)/release/.
+package: $(BUILD_DIR)/CMakeCache.txt
+	@$(CMAKE) --build $(BUILD_DIR) --target deb -j $(JOBS)
+
+# Every artifact of a release, with SHA256SUMS, into $(BUILD_DIR)/release/.
+release: $(BUILD_DIR)/CMakeCache.txt
+	@$(CMAKE) --build $(BUILD_DIR) --target release -j $(JOBS)
+
+# Two clean clones in two directories must make bit-identical releases,
+# and the source tarball must build and pass its tests without git.
+check-release:
+	sh packaging/check-release.sh
 
 # libFuzzer with sanitizers, in its own build tree; FUZZ_SECONDS per target.
 FUZZ_SECONDS ?= 60

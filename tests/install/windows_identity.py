@@ -1,0 +1,82 @@
+"""Checks what the Windows program says of itself.
+
+The version resource must carry the project's version, the product's
+name, a description and the copyright; the manifest must ask for the
+invoker's rights and name Windows 10 and 11 as supported; the program must
+import nothing but the system's own DLLs, carry no link time stamp, and
+stay small.
+
+    windows_identity.py ROVNICE_EXE VERSION
+"""
+import sys
+import xml.etree.ElementTree as ElementTree
+
+import pefile
+
+RT_MANIFEST = 24
+WINDOWS_10_AND_11 = "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"
+SYSTEM_DLLS = {"KERNEL32.DLL", "USER32.DLL", "MSVCRT.DLL"}
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+
+
+def version_strings(pe):
+    strings = {}
+    for info in getattr(pe, "FileInfo", []):
+        for entry in info:
+            if entry.Key == b"StringFileInfo":
+                for table in entry.StringTable:
+                    strings.update({k.decode(): v.decode() for k, v in table.entries.items()})
+    return strings
+
+
+def manifest(pe):
+    for kind in pe.DIRECTORY_ENTRY_RESOURCE.entries:
+        if kind.id == RT_MANIFEST:
+            data = kind.directory.entries[0].directory.entries[0].data.struct
+            return pe.get_data(data.OffsetToData, data.Size)
+    return None
+
+
+def main(path, version):
+    pe = pefile.PE(path)
+    strings = version_strings(pe)
+    for name, expected in [("FileVersion", version), ("ProductVersion", version), ("ProductName", "rovnice"),
+                           ("OriginalFilename", "rovnice.exe")]:
+        check(strings.get(name) == expected, f"{name} is {strings.get(name)!r}, not {expected!r}")
+    check(strings.get("FileDescription"), "no FileDescription")
+    check(strings.get("LegalCopyright") == "Copyright (c) 2026 the rovnice developers",
+          f"LegalCopyright is {strings.get('LegalCopyright')!r}")
+    fixed = pe.VS_FIXEDFILEINFO[0]
+    major, minor, patch = (int(part) for part in version.split("."))
+    check((fixed.FileVersionMS, fixed.FileVersionLS) == ((major << 16) | minor, patch << 16),
+          "the fixed file version is not the project's")
+
+    text = manifest(pe)
+    check(text is not None, "no manifest")
+    if text is not None:
+        root = ElementTree.fromstring(text)
+        levels = [e.get("level") for e in root.iter() if e.tag.endswith("requestedExecutionLevel")]
+        check(levels == ["asInvoker"], f"execution level {levels}")
+        systems = [e.get("Id") for e in root.iter() if e.tag.endswith("supportedOS")]
+        check(WINDOWS_10_AND_11 in systems, f"supported systems {systems}")
+
+    imports = {entry.dll.decode().upper() for entry in pe.DIRECTORY_ENTRY_IMPORT}
+    check(imports <= SYSTEM_DLLS, f"imports beyond the system's DLLs: {sorted(imports - SYSTEM_DLLS)}")
+    check(pe.FILE_HEADER.TimeDateStamp == 0, f"link time stamp {pe.FILE_HEADER.TimeDateStamp}")
+    size = len(pe.__data__)
+    check(size < 64 * 1024, f"{size} bytes: no longer small")
+
+    for failure in failures:
+        print("FAIL:", failure)
+    if not failures:
+        print(f"ok: {path}: {size} bytes, version {version}, imports {sorted(imports)}")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1], sys.argv[2]))

@@ -1,0 +1,14 @@
+#!/bin/sh
+# Reads the Windows program's identity back from the built rovnice.exe:
+# its version resource, its manifest, its imports and its time stamp.
+# Needs a Python 3 with pefile (Debian's python3-pefile).
+#   windows_identity.sh ROVNICE_EXE VERSION
+set -eu
+[ -n "$1" ] && [ -f "$1" ] || { echo "skipped: no Windows program was built (needs mingw-w64)"; exit 77; }
+for python in /usr/bin/python3 python3; do
+    if "$python" -c 'import pefile' 2> /dev/null; then
+        exec "$python" "$(dirname "$0")/windows_identity.py" "$@"
+    fi
+done
+echo "skipped: no Python 3 with pefile (python3-pefile)"
+exit 77
