@@ -72,6 +72,8 @@ package)
     ;;
 lintian)
     command -v lintian > /dev/null || { echo "skipped: lintian is not installed"; exit 77; }
+    [ "${ROVNICE_SHIPPED_BUILD:-0}" = 1 ] ||
+        { echo "skipped: lintian judges the shipped program, a static release build"; exit 77; }
     sh "$source/packaging/deb.sh" "$source" "$version" "rovnice developers <rovnice@developers.invalid>" \
         "$build/rovnice" "$build/rovnice.1" "$work/rovnice.deb" || fail "deb.sh failed"
     lintian --fail-on error,warning "$work/rovnice.deb" > "$work/lintian" 2>&1 ||
