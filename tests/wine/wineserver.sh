@@ -9,7 +9,8 @@ export WINEDLLOVERRIDES="mscoree=d;mshtml=d"  # no runtime installers in a fresh
 case $1 in
 start)
     mkdir -p "$WINEPREFIX"
-    "$2" -k < /dev/null > /dev/null 2>&1 || true  # one left from an earlier run
+    "$2" -k < /dev/null > /dev/null 2>&1 || true  # one left from an earlier run...
+    "$2" -w < /dev/null > /dev/null 2>&1 || true  # ...is gone before the next starts
     "$2" -p < /dev/null > /dev/null 2>&1
     "$3" wineboot -i < /dev/null > /dev/null 2>&1
     echo "wine server running for $WINEPREFIX"
