@@ -68,6 +68,20 @@ std::string IoError(std::int32_t Code) {
     return "I/O error " + std::to_string(Code) + ".";
 }
 
+// Starts the program on three pipes: it reads In[0] and writes Out[1] and
+// Err[1]. The caller's ends stay open.
+pid_t StartOnPipes(const int In[2], const int Out[2], const int Err[2]) {
+    const pid_t Pid = fork();
+    if (Pid == 0) {
+        dup2(In[0], 0);
+        dup2(Out[1], 1);
+        dup2(Err[1], 2);
+        for (int Fd : {In[0], In[1], Out[0], Out[1], Err[0], Err[1]}) close(Fd);
+        ExecCommand(ProgramCommand());
+    }
+    return Pid;
+}
+
 // ---- Failing streams -------------------------------------------------------
 
 TEST(FailingStreams, AnOutputThatCannotBeWrittenFailsTheGreeting) {
@@ -136,14 +150,7 @@ TEST(FailingStreams, AReaderThatLeavesMidRunGetsTheBytesBeforeIt) {
     ASSERT_EQ(pipe(In), 0);
     ASSERT_EQ(pipe(Out), 0);
     ASSERT_EQ(pipe(Err), 0);
-    const pid_t Pid = fork();
-    if (Pid == 0) {
-        dup2(In[0], 0);
-        dup2(Out[1], 1);
-        dup2(Err[1], 2);
-        for (int Fd : {In[0], In[1], Out[0], Out[1], Err[0], Err[1]}) close(Fd);
-        ExecCommand(ProgramCommand());
-    }
+    const pid_t Pid = StartOnPipes(In, Out, Err);
     close(In[0]);
     close(Out[1]);
     close(Err[1]);
@@ -524,14 +531,7 @@ TEST(NonBlocking, AnInputPipeFedSlowlyInSmallPiecesIsWaitedFor) {
     ASSERT_EQ(pipe(Err), 0);
     SetNonBlocking(In[0]);
     const auto Start = std::chrono::steady_clock::now();
-    const pid_t Pid = fork();
-    if (Pid == 0) {
-        dup2(In[0], 0);
-        dup2(Out[1], 1);
-        dup2(Err[1], 2);
-        for (int Fd : {In[0], In[1], Out[0], Out[1], Err[0], Err[1]}) close(Fd);
-        ExecCommand(ProgramCommand());
-    }
+    const pid_t Pid = StartOnPipes(In, Out, Err);
     close(Out[1]);
     close(Err[1]);
     // Each piece goes in only once the program has found the pipe empty
