@@ -28,7 +28,7 @@ for clone in "$first" "$second"; do
     (cd "$clone" && make release > "$clone.log" 2>&1) || { tail -30 "$clone.log" >&2; fail "make release in $clone"; }
     echo "make release in $clone: $(($(now) - start)) s"
 done
-same=0
+differ=0
 for file in "$first"/build/release/* "$first/build/rovnice" "$first/build/windows/rovnice.exe"; do
     other=$second${file#"$first"}
     if cmp -s "$file" "$other"; then
@@ -36,10 +36,10 @@ for file in "$first"/build/release/* "$first/build/rovnice" "$first/build/window
     else
         echo "DIFFERENT: ${file#"$first/"}"
         explain "$file" "$other"
-        same=1
+        differ=1
     fi
 done
-[ "$same" -eq 0 ] || fail "two clean clones build different releases"
+[ "$differ" -eq 0 ] || fail "two clean clones build different releases"
 cat "$first/build/release/SHA256SUMS"
 
 # The source tarball, where no git can be found.

@@ -9,7 +9,8 @@ case $maintainer in
 *'
 '* | '') echo "deb.sh: the maintainer must be one line" >&2; exit 1 ;;
 esac
-epoch=$(sh "$source/packaging/source-date-epoch.sh" "$source")
+. "$source/packaging/source-tree.sh"
+epoch=$(source_date_epoch "$source")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 root=$work/root

@@ -7,7 +7,8 @@
 set -eu
 source=$(cd "$1" && pwd -P)
 version=$2 maintainer=$3 program=$4 manual=$5 windows=$6 out=$7
-epoch=$(sh "$source/packaging/source-date-epoch.sh" "$source")
+. "$source/packaging/source-tree.sh"
+epoch=$(source_date_epoch "$source")
 export LC_ALL=C TZ=UTC0  # zip keeps local time: make it the same everywhere
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -59,16 +60,14 @@ tar_gz "$work/linux" "$linux" "$out/$linux.tar.gz"
 
 # The source: exactly what git tracks at the last commit. A tree without
 # git is itself such a tarball unpacked, and is packed again as it is.
-if top=$(git -C "$source" rev-parse --show-toplevel 2>/dev/null) && [ "$(cd "$top" && pwd -P)" = "$source" ]; then
+if is_git_tree "$source"; then
     if [ -n "$(git -C "$source" status --porcelain --untracked-files=no)" ]; then
         echo "release: uncommitted changes are not in the source tarball, which holds the last commit" >&2
     fi
     git -C "$source" archive --format=tar --prefix="$sources/" HEAD | gzip -9n > "$out/$sources.tar.gz"
 else
-    mkdir "$work/source"
-    (cd "$source" && tar --exclude=./build -cf - .) | (cd "$work/source" && mkdir "$sources" && tar -C "$sources" -xf -)
-    settle "$work/source"
-    tar_gz "$work/source" "$sources" "$out/$sources.tar.gz"
+    tar --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$epoch" --format=gnu --exclude=./build \
+        --transform="s|^\.|$sources|" -C "$source" -cf - . | gzip -9n > "$out/$sources.tar.gz"
 fi
 
 (cd "$out" && sha256sum "$deb" "$zip" "$linux.tar.gz" "$sources.tar.gz" > SHA256SUMS)

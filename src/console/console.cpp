@@ -64,7 +64,7 @@ void TConsole::CheckIo() {
 
 void TConsole::Raise(std::uintptr_t Site) {
     const std::int32_t Code = ErrorCode;
-    const std::int32_t TableCode = ErrorIsSystems ? Os.TableCodeOf(Code) : Code;
+    const std::int32_t TableCode = ErrorFromSystem ? Os.TableCodeOf(Code) : Code;
     ErrorCode = 0;
     Handler(*this, EInOutError(Code, TableCode, static_cast<std::uint32_t>(Site - Os.ImageBase())));
     Os.Exit(1);  // no handler returns; should one, the run still ends here

@@ -87,20 +87,20 @@ private:
     static constexpr int EndOfInput = -1;
     static constexpr std::uint8_t EndOfInputByte = 26;
 
-    // A failure sets the error state; a later one replaces it. The
-    // program's own codes (104, 105, 106) are kept apart from the
-    // system's error numbers, which the seam alone can read.
     // The pending error as an EInOutError for the test at Site, handed to
     // the failure handler; the run ends there.
     ROVNICE_NOINLINE void Raise(std::uintptr_t Site);
 
+    // A failure sets the error state; a later one replaces it. The
+    // program's own codes (104, 105, 106) are kept apart from the
+    // system's error numbers, which the seam alone can read.
     void SetError(std::int32_t Code) {
         ErrorCode = Code;
-        ErrorIsSystems = false;
+        ErrorFromSystem = false;
     }
     void SetSystemError(std::int32_t Code) {
         ErrorCode = Code;
-        ErrorIsSystems = true;
+        ErrorFromSystem = true;
     }
 
     // The common case inline: the piece fits and leaves the buffer short
@@ -136,7 +136,7 @@ private:
     TOsSeam& Os;
     TFailureHandler Handler;
     std::int32_t ErrorCode = 0;
-    bool ErrorIsSystems = false;
+    bool ErrorFromSystem = false;
     std::uint32_t Tests = 0;
 
     bool OutputOpen = false;

@@ -14,6 +14,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+maintainer="rovnice developers <rovnice@developers.invalid>"
+
+# Builds the Debian package of this build into $1.
+make_deb() {
+    sh "$source/packaging/deb.sh" "$source" "$version" "$maintainer" "$build/rovnice" "$build/rovnice.1" "$1" ||
+        fail "deb.sh failed"
+}
 
 # Runs the given program on a short dialogue and on a malformed number,
 # and compares stdout, stderr and exit codes with the built program's.
@@ -44,8 +51,7 @@ install)
     same_as_built "$work/prefix/bin/rovnice"
     ;;
 package)
-    sh "$source/packaging/deb.sh" "$source" "$version" "rovnice developers <rovnice@developers.invalid>" \
-        "$build/rovnice" "$build/rovnice.1" "$work/rovnice.deb" || fail "deb.sh failed"
+    make_deb "$work/rovnice.deb"
     deb=$work/rovnice.deb
     [ "$(dpkg-deb -f "$deb" Package)" = rovnice ] || fail "wrong package name"
     [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "wrong version"
@@ -66,16 +72,14 @@ package)
     (cd "$work/root" && md5sum --quiet -c "$work/control/md5sums") || fail "the package's md5sums do not match its files"
     same_as_built "$work/root/usr/bin/rovnice"
     # Built twice, the package is the same bytes.
-    sh "$source/packaging/deb.sh" "$source" "$version" "rovnice developers <rovnice@developers.invalid>" \
-        "$build/rovnice" "$build/rovnice.1" "$work/again.deb"
+    make_deb "$work/again.deb"
     cmp -s "$deb" "$work/again.deb" || fail "two builds of the package differ"
     ;;
 lintian)
     command -v lintian > /dev/null || { echo "skipped: lintian is not installed"; exit 77; }
     [ "${ROVNICE_SHIPPED_BUILD:-0}" = 1 ] ||
         { echo "skipped: lintian judges the shipped program, a static release build"; exit 77; }
-    sh "$source/packaging/deb.sh" "$source" "$version" "rovnice developers <rovnice@developers.invalid>" \
-        "$build/rovnice" "$build/rovnice.1" "$work/rovnice.deb" || fail "deb.sh failed"
+    make_deb "$work/rovnice.deb"
     lintian --fail-on error,warning "$work/rovnice.deb" > "$work/lintian" 2>&1 ||
         { cat "$work/lintian" >&2; fail "lintian rejects the package"; }
     if grep -q '^[EW]:' "$work/lintian"; then cat "$work/lintian" >&2; fail "lintian has errors or warnings"; fi
@@ -88,8 +92,8 @@ release)
     windows=$5
     [ -f "$windows" ] || { echo "skipped: no Windows program was built (needs mingw-w64)"; exit 77; }
     release() {
-        sh "$source/packaging/release.sh" "$source" "$version" "rovnice developers <rovnice@developers.invalid>" \
-            "$build/rovnice" "$build/rovnice.1" "$windows" "$1" > /dev/null 2> "$work/release.log" ||
+        sh "$source/packaging/release.sh" "$source" "$version" "$maintainer" "$build/rovnice" "$build/rovnice.1" \
+            "$windows" "$1" > /dev/null 2> "$work/release.log" ||
             { cat "$work/release.log" >&2; fail "release.sh failed"; }
     }
     release "$work/out"
