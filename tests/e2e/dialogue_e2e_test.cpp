@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -183,11 +186,43 @@ TEST(Run, TextOnThePauseLinesIsDiscarded) {
     ExpectNormalRun(RunWithInput(Input + "1\n"), Table, "only the first pause answered");
 }
 
+// Where a run's input is cut short. A native run is cheap, so every byte
+// is tried. A wrapped run (wine, an emulator) costs a hundred times more,
+// so it tries a sample that keeps each kind of place where the end of
+// input matters: everywhere in and around the first number and its line
+// end, every byte of one whole row, both sides of each 128-byte read,
+// and everywhere in the two pause lines.
+std::vector<std::size_t> CutPositions(const std::string& Input, const std::vector<std::size_t>& LineStarts,
+                                      bool EveryByte) {
+    std::set<std::size_t> Cuts;
+    auto Span = [&](std::size_t From, std::size_t To) {  // From to To, both included
+        for (std::size_t Cut = From; Cut <= std::min(To, Input.size()); ++Cut) Cuts.insert(Cut);
+    };
+    if (EveryByte) {
+        Span(0, Input.size());
+    } else {
+        Span(0, LineStarts[1] + 1);                      // the first number, its CR LF, the next byte
+        Span(LineStarts[4 * 11], LineStarts[5 * 11]);    // the eleven statements of row 5
+        Span(LineStarts[110], Input.size());             // the two pauses
+        for (std::size_t Read = 128; Read <= Input.size(); Read += 128) Span(Read - 1, Read + 1);
+    }
+    return {Cuts.begin(), Cuts.end()};
+}
+
 TEST(Run, EndOfInputAtAnyByte) {
-    // Non-negative numbers, so that a cut never leaves a lone sign.
+    // Non-negative numbers, so that a cut never leaves a lone sign; CR LF
+    // and LF line ends by turns, so that a cut falls between CR and LF too.
     const TTable Full = MakeTable([](int R, int C) { return (R * 7919 + C * 104729) % 100003; });
-    const std::string Input = DialogueInput(Full);
-    for (std::size_t Cut = 0; Cut <= Input.size(); ++Cut) {
+    std::string Input;
+    std::vector<std::size_t> LineStarts;
+    for (int Line = 0; Line < 112; ++Line) {
+        LineStarts.push_back(Input.size());
+        if (Line < 110) Input += std::to_string(Full[Line / 11][Line % 11]);
+        Input += Line % 2 == 0 ? "\r\n" : "\n";
+    }
+    const std::vector<std::size_t> Cuts = CutPositions(Input, LineStarts, !RunsWrapped());
+    std::printf("%zu cuts of %zu bytes\n", Cuts.size(), Input.size());
+    for (const std::size_t Cut : Cuts) {
         const std::string Prefix = Input.substr(0, Cut);
         TTable Expected{};
         std::size_t Start = 0;

@@ -13,7 +13,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -195,6 +194,10 @@ bool RunsUnderWine() {
     return Setting("ROVNICE_WRAPPER", ROVNICE_WRAPPER).find("wine") != std::string::npos;
 }
 
+bool RunsWrapped() {
+    return !Setting("ROVNICE_WRAPPER", ROVNICE_WRAPPER).empty();
+}
+
 void ExecCommand(const std::vector<std::string>& Command) {
     ExecChild(Command);
 }
@@ -203,14 +206,7 @@ namespace {
 
 TOutcome LaunchOnce(const TLaunch& Setup) {
     TOutcome Outcome;
-    int InPipe[2] = {-1, -1}, OutPipe[2] = {-1, -1}, ErrPipe[2], Figures[2] = {-1, -1};
-    std::string FiguresText;
-    std::vector<std::string> Command = Setup.Command;
-    if (Setup.MeasurePeakMemory) {
-        // The helper writes "nanoseconds kib" to descriptor 3.
-        if (pipe2(Figures, O_CLOEXEC) != 0) Fail("pipe");
-        Command.insert(Command.begin(), ROVNICE_MEASURE);
-    }
+    int InPipe[2] = {-1, -1}, OutPipe[2] = {-1, -1}, ErrPipe[2];
     std::string InFile, OutFile;
 
     if (pipe2(ErrPipe, O_CLOEXEC) != 0) Fail("pipe");
@@ -267,13 +263,16 @@ TOutcome LaunchOnce(const TLaunch& Setup) {
             setrlimit(RLIMIT_FSIZE, &Limit);
             signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
         }
+        if (Setup.AddressSpaceLimit >= 0) {
+            const rlimit Limit{static_cast<rlim_t>(Setup.AddressSpaceLimit),
+                               static_cast<rlim_t>(Setup.AddressSpaceLimit)};
+            setrlimit(RLIMIT_AS, &Limit);
+        }
         signal(SIGPIPE, SIG_DFL);  // the program must cope with the default itself
-        if (Figures[1] >= 0) dup2(Figures[1], 3);
-        ExecChild(Command);
+        ExecChild(Setup.Command);
     }
 
     close(ErrPipe[1]);
-    if (Figures[1] >= 0) close(Figures[1]);
     TPump Pump;
     if (InPipe[0] >= 0) {
         close(InPipe[0]);
@@ -282,11 +281,8 @@ TOutcome LaunchOnce(const TLaunch& Setup) {
     if (OutPipe[1] >= 0) close(OutPipe[1]);
     if (OutPipe[0] >= 0) Pump.Drain(OutPipe[0], &Outcome.Stdout);
     Pump.Drain(ErrPipe[0], &Outcome.Stderr);
-    if (Figures[0] >= 0) Pump.Drain(Figures[0], &FiguresText);
     Pump.Run();
     Reap(Pid, Outcome);
-    if (Setup.MeasurePeakMemory && std::sscanf(FiguresText.c_str(), "%*d %ld", &Outcome.PeakMemoryKb) != 1)
-        throw std::runtime_error("the measuring helper reported nothing");
 
     if (!OutFile.empty()) Outcome.Stdout = ReadFile(OutFile);
     if (!InFile.empty()) unlink(InFile.c_str());

@@ -21,12 +21,8 @@ struct TLaunch {
     std::size_t FillerBytes = 0;  // after InputBytes: this many copies of Filler...
     char Filler = 'x';
     std::string InputTail;    // ...then these bytes
-    long FileSizeLimit = -1;  // RLIMIT_FSIZE for the child, when >= 0
-    // Run the program under the tiny measuring helper, which alone can
-    // tell its own peak memory: what wait4 reports for a child forked
-    // from this test also counts the test's pages that the child held
-    // before exec, and that varies from run to run.
-    bool MeasurePeakMemory = false;
+    long FileSizeLimit = -1;     // RLIMIT_FSIZE for the child, when >= 0
+    long AddressSpaceLimit = -1;  // RLIMIT_AS for the child, in bytes, when >= 0
 };
 
 struct TOutcome {
@@ -34,7 +30,6 @@ struct TOutcome {
     std::string Stderr;
     int ExitCode = -1;  // -1 when the child did not exit normally
     int Signal = 0;
-    long PeakMemoryKb = 0;        // the program's own, when MeasurePeakMemory
     double ProcessorSeconds = 0;  // user and system time of the child
 };
 
@@ -46,6 +41,9 @@ std::string ProgramPath();
 std::vector<std::string> ProgramCommand(const std::string& Path = ProgramPath());
 std::string ModuleName();
 bool RunsUnderWine();
+// The program runs behind a wrapper (wine, an emulator), which starts
+// slower and stands between the program and the system.
+bool RunsWrapped();
 
 // Replaces the calling (child) process with Command.
 [[noreturn]] void ExecCommand(const std::vector<std::string>& Command);

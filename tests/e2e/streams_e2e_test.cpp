@@ -634,30 +634,30 @@ TEST(NonBlocking, TheReportWaitsForANearlyFullErrorPipe) {
 // ---- Long lines -----------------------------------------------------------------
 
 TEST(LongLines, AreSkippedInConstantMemory) {
-    LINUX_ONLY();
-    std::string Rest;
+    // A program that kept the line, or any sizeable part of it, would need
+    // more address space than the limit allows, and fail. The figure is
+    // the kernel's own limit, the same on every run, unlike the resident
+    // memory, which moves with the page cache.
+    if (RunsWrapped()) GTEST_SKIP() << "a wrapper's own memory is not the program's";
+    constexpr long LineBytes = 256L << 20;
+    constexpr long Limit = 16L << 20;  // a sixteenth of the line; the program needs about 1 MiB
     TTable Expected = Sample;
     Expected[0][0] = 7;
     const std::string Full = DialogueInput(Sample);
-    Rest = Full.substr(Full.find('\n') + 1);
-
-    TLaunch Short = Program("7\n" + Rest);
-    Short.MeasurePeakMemory = true;
-    const TOutcome Baseline = Launch(Short);
-    ASSERT_EQ(Baseline.Stdout, Transcript(Expected));
+    const std::string Rest = Full.substr(Full.find('\n') + 1);
 
     TLaunch Long = Program("7 ");
-    Long.FillerBytes = std::size_t{256} << 20;  // 256 MiB on the same line
+    Long.FillerBytes = static_cast<std::size_t>(LineBytes);
     Long.Filler = 'x';
     Long.InputTail = "\n" + Rest;
-    Long.MeasurePeakMemory = true;
+    if (!ROVNICE_SANITIZED) Long.AddressSpaceLimit = Limit;
     const TOutcome Outcome = Launch(Long);
-    EXPECT_EQ(Outcome.ExitCode, 0);
+    EXPECT_EQ(Outcome.Signal, 0);
+    EXPECT_EQ(Outcome.ExitCode, 0) << Outcome.Stderr;
     EXPECT_EQ(Outcome.Stdout, Transcript(Expected));
-    // A sanitizer's own bookkeeping moves the figure by some hundreds of KiB.
-    const long Margin = ROVNICE_SANITIZED ? 2048 : 64;
-    EXPECT_LE(Outcome.PeakMemoryKb, Baseline.PeakMemoryKb + Margin)
-        << "baseline " << Baseline.PeakMemoryKb << " KiB";
+    if (ROVNICE_SANITIZED)
+        GTEST_SKIP() << "the bytes are right; the address-space limit is left out, since "
+                        "AddressSanitizer reserves terabytes of address space for itself";
 }
 
 }  // namespace
