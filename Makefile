@@ -16,16 +16,26 @@ $(BUILD_DIR)/CMakeCache.txt:
 build: $(BUILD_DIR)/CMakeCache.txt
 	$(CMAKE) --build $(BUILD_DIR) -j $(JOBS)
 
-# Only the program, quietly: the dialogue should be all that `make run` shows.
-program: $(BUILD_DIR)/CMakeCache.txt
+# Only the program, quietly: the dialogue should be all that `make run`
+# shows, but for one line on the standard error while there is something
+# to build (no program yet, or sources newer than it).
+PROGRAM_INPUTS = CMakeLists.txt CMakePresets.json src
+program:
+	@if [ ! -x $(BUILD_DIR)/rovnice ] || [ -n "$$(find $(PROGRAM_INPUTS) -newer $(BUILD_DIR)/rovnice | head -1)" ]; then \
+	  echo "Building $(BUILD_DIR)/rovnice (the first time takes about half a minute)..." >&2; fi
+	@mkdir -p $(BUILD_DIR)
+	@[ -f $(BUILD_DIR)/CMakeCache.txt ] || $(CMAKE) --preset release > $(BUILD_DIR)/program-build.log 2>&1 \
+	  || { cat $(BUILD_DIR)/program-build.log; exit 1; }
 	@$(CMAKE) --build $(BUILD_DIR) --target rovnice -j $(JOBS) > $(BUILD_DIR)/program-build.log 2>&1 \
 	  || { cat $(BUILD_DIR)/program-build.log; exit 1; }
 
 run: program
 	@./$(BUILD_DIR)/rovnice
 
+# ctest says only "Skipped"; tests/skipped.sh adds each skip's reason.
 test: build
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	@status=0; ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) || status=$$?; \
+	  sh tests/skipped.sh $(BUILD_DIR); exit $$status
 
 bench: $(BUILD_DIR)/CMakeCache.txt
 	$(CMAKE) --build $(BUILD_DIR) --target bench

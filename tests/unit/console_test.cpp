@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,11 @@ struct TReaderCase {
     std::int32_t Next;   // the number read by the next statement
 };
 
+// Shown on a failure instead of the object's bytes.
+void PrintTo(const TReaderCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
 std::vector<TReaderCase> ReaderCases() {
     return {
         {"OnlyTheFirstNumberOfALine", "1 2 3\n99\n", 1, 0, 99},
@@ -225,7 +231,7 @@ std::vector<TReaderCase> ReaderCases() {
 
 class ReaderTest : public ::testing::TestWithParam<std::tuple<TReaderCase, std::size_t>> {};
 
-TEST_P(ReaderTest, ReadsAStatementAndLeavesTheRestForTheNext) {
+TEST_P(ReaderTest, TakesOneNumber) {
     const auto& [Case, ChunkSize] = GetParam();
     TFakeSeam Os;
     Os.SetInput(Case.Input, ChunkSize);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
+#include <ostream>
 #include <string>
 
 namespace rovnice {
@@ -36,9 +38,38 @@ struct TTokenCase {
     std::int32_t Value;
 };
 
+// Shown on a failure instead of the object's bytes.
+void PrintTo(const TTokenCase& Case, std::ostream* Out) {
+    *Out << '"' << Case.Token << '"';
+}
+
+// A case is named by its token, spelt in letters and digits: "-0x10" is
+// Minus0x10, "$1F" Dollar1F, the empty token Empty.
+std::string TokenName(const ::testing::TestParamInfo<TTokenCase>& Info) {
+    std::string Name;
+    for (const char* At = Info.param.Token; *At != '\0'; ++At) {
+        const unsigned char Character = static_cast<unsigned char>(*At);
+        switch (Character) {
+        case '+': Name += "Plus"; break;
+        case '-': Name += "Minus"; break;
+        case '$': Name += "Dollar"; break;
+        case '.': Name += "Point"; break;
+        case ',': Name += "Comma"; break;
+        default:
+            if (std::isalnum(Character) && Character < 128) {
+                Name += static_cast<char>(Character);
+            } else {
+                static constexpr char Hex[] = "0123456789ABCDEF";
+                Name += std::string("Byte") + Hex[Character >> 4] + Hex[Character & 15];
+            }
+        }
+    }
+    return Name.empty() ? "Empty" : Name;
+}
+
 class ConvertTokenTest : public ::testing::TestWithParam<TTokenCase> {};
 
-TEST_P(ConvertTokenTest, FollowsTheNumberForms) {
+TEST_P(ConvertTokenTest, Forms) {
     const TTokenCase& Case = GetParam();
     std::int32_t Value = 12345;
     const bool Valid =
@@ -59,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TTokenCase{"21474836470", false, 0},
                       TTokenCase{"00000000000000000000000000000012", true, 12},
                       TTokenCase{"99999999999999999999999999999999", false, 0},
-                      TTokenCase{"4294967295", false, 0}, TTokenCase{"4294967296", false, 0}));
+                      TTokenCase{"4294967295", false, 0}, TTokenCase{"4294967296", false, 0}),
+    TokenName);
 
 INSTANTIATE_TEST_SUITE_P(
     Hexadecimal, ConvertTokenTest,
@@ -73,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
         TTokenCase{"$abcdef", true, 0xABCDEF}, TTokenCase{"$0", true, 0}, TTokenCase{"00x1", false, 0},
         TTokenCase{"0x", false, 0}, TTokenCase{"$", false, 0}, TTokenCase{"x", false, 0},
         TTokenCase{"$G", false, 0}, TTokenCase{"0x1G", false, 0}, TTokenCase{"$-1", false, 0},
-        TTokenCase{"$$1", false, 0}, TTokenCase{"0x$1", false, 0}));
+        TTokenCase{"$$1", false, 0}, TTokenCase{"0x$1", false, 0}),
+    TokenName);
 
 INSTANTIATE_TEST_SUITE_P(Malformed, ConvertTokenTest,
                          ::testing::Values(TTokenCase{"", false, 0}, TTokenCase{"-", false, 0},
@@ -83,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(Malformed, ConvertTokenTest,
                                            TTokenCase{"1.5", false, 0}, TTokenCase{"3,0", false, 0},
                                            TTokenCase{"1F", false, 0}, TTokenCase{"1e3", false, 0},
                                            TTokenCase{"\xB9", false, 0}, TTokenCase{"1\xB9", false, 0},
-                                           TTokenCase{"\xEF\xBC\x91", false, 0}));
+                                           TTokenCase{"\xEF\xBC\x91", false, 0}),
+                         TokenName);
 
 }  // namespace
 }  // namespace rovnice
