@@ -208,6 +208,10 @@ std::string WriteTemp(const char* Stem, const std::string& Head, std::size_t Fil
 
 }  // namespace
 
+// Most of rovnice's instructions are its start-up: a static PIE relocates
+// itself and sets up its stack canary before the dialogue begins.
+constexpr double InstructionAim = 2.25;
+
 int main(int argc, char** argv) {
     if (argc < 4) {
         std::fprintf(stderr, "usage: %s MEASURE ROVNICE FLOOR [RUNS] [LONG_LINE_MIB]\n", argv[0]);
@@ -237,8 +241,10 @@ int main(int argc, char** argv) {
     const long long FloorInstructions = Instructions(Whole.FloorCommand, DialoguePath);
     std::printf("User-space instructions of one dialogue (callgrind)\n");
     if (RovniceInstructions > 0 && FloorInstructions > 0)
-        std::printf("  rovnice %lld   floor %lld   ratio %.3f\n\n", RovniceInstructions, FloorInstructions,
-                    static_cast<double>(RovniceInstructions) / static_cast<double>(FloorInstructions));
+        std::printf("  rovnice %lld   floor %lld   ratio %.3f (aim <= %.2f)\n\n", RovniceInstructions,
+                    FloorInstructions,
+                    static_cast<double>(RovniceInstructions) / static_cast<double>(FloorInstructions),
+                    InstructionAim);
     else
         std::printf("  valgrind is not available\n\n");
 

@@ -21,7 +21,12 @@ install -d -m 755 "$root/DEBIAN" "$root/usr/bin" "$root/usr/share/man/man1" "$do
 install -m 755 "$program" "$root/usr/bin/rovnice"
 gzip -9n < "$manual" > "$root/usr/share/man/man1/rovnice.1.gz"
 gzip -9n < "$source/packaging/changelog" > "$doc/changelog.gz"
-cp "$source/packaging/lintian-overrides" "$root/usr/share/lintian/overrides/rovnice"
+# lintian's overrides, with their reasons, for the kind of static program this is.
+case $(readelf -hW "$program" | sed -n 's/^ *Type: *\([A-Z]*\).*/\1/p') in
+DYN) overrides=lintian-overrides-static-pie ;;
+*) overrides=lintian-overrides-static ;;
+esac
+cp "$source/packaging/$overrides" "$root/usr/share/lintian/overrides/rovnice"
 # The machine-readable copyright file carries the licence text itself.
 {
     echo "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"

@@ -70,9 +70,11 @@ public:
     // Start-up: the fallback for the module name, and the signal set-up.
     void Start(const char* Path) {
         ProgramPath = Path;
-        // A write to a pipe whose reader has gone must fail with EPIPE and
-        // reach the failure report, not end the process without a word.
+        // A write to a pipe whose reader has gone must fail with EPIPE, and
+        // a write past the file-size limit with EFBIG, and reach the
+        // failure report, not end the process without a word.
         std::signal(SIGPIPE, SIG_IGN);
+        std::signal(SIGXFSZ, SIG_IGN);
     }
 
     TOutputKind OpenOutput() override {

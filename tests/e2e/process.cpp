@@ -261,14 +261,16 @@ TOutcome LaunchOnce(const TLaunch& Setup) {
             const rlimit Limit{static_cast<rlim_t>(Setup.FileSizeLimit),
                                static_cast<rlim_t>(Setup.FileSizeLimit)};
             setrlimit(RLIMIT_FSIZE, &Limit);
-            signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
         }
         if (Setup.AddressSpaceLimit >= 0) {
             const rlimit Limit{static_cast<rlim_t>(Setup.AddressSpaceLimit),
                                static_cast<rlim_t>(Setup.AddressSpaceLimit)};
             setrlimit(RLIMIT_AS, &Limit);
         }
-        signal(SIGPIPE, SIG_DFL);  // the program must cope with the default itself
+        // The program must cope with the defaults itself: these signals
+        // would end it without a word.
+        signal(SIGPIPE, SIG_DFL);
+        signal(SIGXFSZ, SIG_DFL);
         ExecChild(Setup.Command);
     }
 

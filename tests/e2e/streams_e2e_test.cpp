@@ -114,13 +114,18 @@ TEST(FailingStreams, AnInputThatCannotBeReadFailsTheFirstNumber) {
 }
 
 TEST(FailingStreams, AFileSizeLimitKeepsEveryByteDeliveredBeforeIt) {
+    // SIGXFSZ at its default would end the run without a report; the
+    // program ignores it, so the write fails with EFBIG instead.
     LINUX_ONLY();
+    constexpr long Limit = 1024;
+    ASSERT_GT(Transcript(Sample).size(), static_cast<std::size_t>(Limit));
     TLaunch Setup = Program(DialogueInput(Sample));
     Setup.Output = TOutputTarget::File;
-    Setup.FileSizeLimit = 256;
+    Setup.FileSizeLimit = Limit;
     const TOutcome Outcome = Launch(Setup);
+    EXPECT_EQ(Outcome.Signal, 0);
     ReportPosition(Outcome, "I/O error 27.");  // EFBIG
-    EXPECT_EQ(Outcome.Stdout, Transcript(Sample).substr(0, 256));
+    EXPECT_EQ(Outcome.Stdout, Transcript(Sample).substr(0, Limit));
 }
 
 TEST(FailingStreams, LosingTheLastPartialBlockIsReportedNotSuccess) {

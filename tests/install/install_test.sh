@@ -83,10 +83,18 @@ lintian)
     lintian --fail-on error,warning "$work/rovnice.deb" > "$work/lintian" 2>&1 ||
         { cat "$work/lintian" >&2; fail "lintian rejects the package"; }
     if grep -q '^[EW]:' "$work/lintian"; then cat "$work/lintian" >&2; fail "lintian has errors or warnings"; fi
-    # The one override, and nothing else overridden.
+    # The one override for this kind of static program, nothing else
+    # overridden, and every override under the comment that gives its reason.
+    case $(readelf -hW "$build/rovnice" | sed -n 's/^ *Type: *\([A-Z]*\).*/\1/p') in
+    DYN) expected="shared-library-lacks-prerequisites" ;;
+    *) expected="statically-linked-binary" ;;
+    esac
     lintian --show-overrides "$work/rovnice.deb" 2>/dev/null | grep '^O:' > "$work/overridden" || true
-    [ "$(cat "$work/overridden")" = "O: rovnice: statically-linked-binary [usr/bin/rovnice]" ] ||
-        { cat "$work/overridden" >&2; fail "other overrides than the static binary's"; }
+    [ "$(cat "$work/overridden")" = "O: rovnice: $expected [usr/bin/rovnice]" ] ||
+        { cat "$work/overridden" >&2; fail "other overrides than the static program's $expected"; }
+    dpkg-deb --fsys-tarfile "$work/rovnice.deb" | tar -xOf - ./usr/share/lintian/overrides/rovnice > "$work/overrides"
+    awk '/^rovnice:/ && previous !~ /^#/ { print; bad = 1 } { previous = $0 } END { exit bad }' "$work/overrides" ||
+        fail "an override without its reason above it"
     ;;
 release)
     windows=$5

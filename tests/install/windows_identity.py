@@ -4,7 +4,10 @@ The version resource must carry the project's version, the product's
 name, a description and the copyright; the manifest must ask for the
 invoker's rights and name Windows 10 and 11 as supported; the program must
 import nothing but the system's own DLLs, carry no link time stamp, and
-stay small.
+stay small. It must be hardened: relocatable anywhere in a 64-bit address
+space, with data never executable, aware of terminal servers, and built
+with a stack protector, whose canary comes from the system's random
+numbers, and with fortified calls.
 
     windows_identity.py ROVNICE_EXE VERSION
 """
@@ -15,7 +18,11 @@ import pefile
 
 RT_MANIFEST = 24
 WINDOWS_10_AND_11 = "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"
-SYSTEM_DLLS = {"KERNEL32.DLL", "USER32.DLL", "MSVCRT.DLL"}
+SYSTEM_DLLS = {"KERNEL32.DLL", "USER32.DLL", "MSVCRT.DLL", "ADVAPI32.DLL"}
+HARDENING_FLAGS = {"IMAGE_DLLCHARACTERISTICS_HIGH_ENTROPY_VA": 0x0020,
+                   "IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE": 0x0040,
+                   "IMAGE_DLLCHARACTERISTICS_NX_COMPAT": 0x0100,
+                   "IMAGE_DLLCHARACTERISTICS_TERMINAL_SERVER_AWARE": 0x8000}
 failures = []
 
 
@@ -67,6 +74,18 @@ def main(path, version):
 
     imports = {entry.dll.decode().upper() for entry in pe.DIRECTORY_ENTRY_IMPORT}
     check(imports <= SYSTEM_DLLS, f"imports beyond the system's DLLs: {sorted(imports - SYSTEM_DLLS)}")
+
+    flags = pe.OPTIONAL_HEADER.DllCharacteristics
+    for name, bit in HARDENING_FLAGS.items():
+        check(flags & bit, f"DllCharacteristics {flags:#06x} lacks {name}")
+    check(any(section.Name.rstrip(b"\0") == b".reloc" for section in pe.sections),
+          "no .reloc section: the image cannot move")
+    functions = {(entry.dll.decode().upper(), imported.name.decode())
+                 for entry in pe.DIRECTORY_ENTRY_IMPORT for imported in entry.imports if imported.name}
+    image = bytes(pe.__data__)
+    check(b"*** stack smashing detected ***" in image, "no stack protector (-fstack-protector-strong)")
+    check(("ADVAPI32.DLL", "CryptGenRandom") in functions, "the stack canary takes no random number")
+    check(b"*** buffer overflow detected ***" in image, "no fortified calls (-D_FORTIFY_SOURCE)")
     check(pe.FILE_HEADER.TimeDateStamp == 0, f"link time stamp {pe.FILE_HEADER.TimeDateStamp}")
     size = len(pe.__data__)
     check(size < 64 * 1024, f"{size} bytes: no longer small")
@@ -74,7 +93,8 @@ def main(path, version):
     for failure in failures:
         print("FAIL:", failure)
     if not failures:
-        print(f"ok: {path}: {size} bytes, version {version}, imports {sorted(imports)}")
+        print(f"ok: {path}: {size} bytes, version {version}, imports {sorted(imports)}, "
+              f"DllCharacteristics {flags:#06x}, stack protector and fortify")
     return 1 if failures else 0
 
 

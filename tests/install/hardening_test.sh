@@ -1,0 +1,83 @@
+#!/bin/sh
+# Reads the protections of the shipped Linux program from its ELF file and
+# from the program's own objects, with readelf alone: it reads any
+# architecture's files, and judges static programs by what they are, not
+# by the imports of a dynamic one.
+#   hardening_test.sh PROGRAM pie|static LIBRARY...
+# pie: a static PIE with packed relative relocations and BIND_NOW.
+# static: a plain static program, for targets whose C library has no
+# static-PIE start-up.
+set -eu
+program=$1 kind=$2
+shift 2
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+ok() { echo "ok: $*"; }
+command -v readelf > /dev/null || { echo "skipped: readelf (binutils) is not installed"; exit 77; }
+[ "${ROVNICE_SHIPPED_BUILD:-1}" = 1 ] ||
+    { echo "skipped: only the shipped program, a static release build, is hardened"; exit 77; }
+
+header=$(readelf -hW "$program")
+segments=$(readelf -lW "$program")
+dynamic=$(readelf -dW "$program")
+sections=$(readelf -SW "$program")
+
+# hex NUMBER: NUMBER (with or without 0x) as a decimal number.
+hex() { printf '%d' "0x${1#0x}"; }
+
+type=$(echo "$header" | sed -n 's/^ *Type: *\([A-Z]*\).*/\1/p')
+case $kind in
+pie) [ "$type" = DYN ] && ok "type DYN" || fail "type $type, not DYN (position-independent)" ;;
+static) [ "$type" = EXEC ] && ok "type EXEC" || fail "type $type, not EXEC" ;;
+*) echo "hardening_test.sh: unknown kind $kind" >&2; exit 2 ;;
+esac
+
+# Static: no interpreter and nothing to load beside the program.
+echo "$segments" | grep -q ' INTERP ' && fail "it has an interpreter" || ok "no interpreter"
+echo "$dynamic" | grep -q '(NEEDED)' && fail "it needs libraries: $(echo "$dynamic" | grep '(NEEDED)')" ||
+    ok "no needed libraries"
+
+if [ "$kind" = pie ]; then
+    echo "$dynamic" | grep '(FLAGS_1)' | grep -qw PIE && ok "PIE flag" || fail "no PIE flag"
+    echo "$dynamic" | grep -E '\((FLAGS|FLAGS_1)\)' | grep -qwE 'BIND_NOW|NOW' && ok "BIND_NOW" ||
+        fail "no BIND_NOW: lazy binding leaves the GOT writable"
+    echo "$dynamic" | grep -q '(RELR)' && ok "packed relative relocations (DT_RELR)" || fail "no DT_RELR"
+fi
+
+# GNU_STACK: readable and writable, never executable.
+stack=$(echo "$segments" | awk '$1 == "GNU_STACK" { print $(NF - 1) }')
+case $stack in
+RW) ok "GNU_STACK RW" ;;
+'') fail "no GNU_STACK header: the stack may be executable" ;;
+*) fail "GNU_STACK flags $stack" ;;
+esac
+
+# GNU_RELRO covers every GOT section, so that none stays writable.
+relro=$(echo "$segments" | awk '$1 == "GNU_RELRO" { print $3, $6 }')
+if [ -z "$relro" ]; then
+    fail "no GNU_RELRO"
+else
+    start=$(hex "${relro% *}")
+    end=$((start + $(hex "${relro#* }")))
+    gots=$(echo "$sections" | sed 's/^ *\[ *[0-9]*\] *//' | awk '$1 ~ /^\.got/ && $1 != ".plt.got" { print $1, $3, $5 }')
+    [ -n "$gots" ] || fail "no GOT section to protect"
+    while read -r name address size; do
+        [ -n "$name" ] || continue
+        from=$(hex "$address")
+        to=$((from + $(hex "$size")))
+        if [ "$from" -ge "$start" ] && [ "$to" -le "$end" ]; then ok "GNU_RELRO covers $name"; else
+            fail "$name lies outside GNU_RELRO"
+        fi
+    done <<GOTS
+$gots
+GOTS
+fi
+
+# The program's own objects: a stack canary and fortified calls.
+undefined=$(readelf -sW "$@" | awk '$7 == "UND" { print $8 }' | sort -u)
+echo "$undefined" | grep -qx '__stack_chk_fail' && ok "stack canaries in the program's own code" ||
+    fail "no stack canary in the program's own code (-fstack-protector-strong)"
+checked=$(echo "$undefined" | grep -E '^__.*_chk$' | grep -vx '__stack_chk_fail' | tr '\n' ' ' | sed 's/ $//')
+[ -n "$checked" ] && ok "fortified calls: $checked" || fail "no fortified call (-D_FORTIFY_SOURCE)"
+
+[ "$failures" -eq 0 ] || exit 1
