@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all build program run test bench install package release check-release fuzz windows clean
+.PHONY: all build program run test bench install package release check-release check-ports fuzz windows clean
 
 all: build
 
@@ -56,6 +56,11 @@ release: $(BUILD_DIR)/CMakeCache.txt
 # and the source tarball must build and pass its tests without git.
 check-release:
 	sh packaging/check-release.sh
+
+# Every Linux target cross-built, and the end-to-end suite run against
+# each under qemu; PORTS="arm64 s390x" checks just those.
+check-ports:
+	sh tests/ports/check_ports.sh $(PORTS)
 
 # libFuzzer with sanitizers, in its own build tree; FUZZ_SECONDS per target.
 FUZZ_SECONDS ?= 60

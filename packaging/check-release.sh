@@ -1,16 +1,21 @@
 #!/bin/sh
 # What a release promises, checked as a new user would meet it:
 #  - two clean clones of the last commit, in two directories of other
-#    names and depths, build bit-identical releases, one after the other;
-#    where they differ, diffoscope shows why;
+#    names and depths, build bit-identical releases for every target, one
+#    after the other; where they differ, diffoscope shows why;
+#  - lintian accepts every Debian package without an error or a warning;
 #  - the source tarball, unpacked where there is no git, passes make test,
-#    runs the dialogue with make run, and makes the same Debian package,
-#    zip and Linux tarball as the clones.
+#    runs the dialogue with make run, and makes the same Debian packages,
+#    zip and Linux tarballs as the clones.
+# Whatever the builds and tests leave in TMPDIR (wine's server, lintian's
+# caches) stays in a folder of this check's own, which goes at its end.
 #   check-release.sh [REPOSITORY]
 set -eu
 repository=$(cd "${1:-$(dirname "$0")/..}" && pwd -P)
 work=$(mktemp -d "${TMPDIR:-/tmp}/rovnice-release-XXXXXX")
 trap 'rm -rf "$work"' EXIT
+export TMPDIR="$work/tmp"
+mkdir "$TMPDIR"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 now() { date +%s; }
 version=$(sed -n 's/^project(rovnice VERSION \([0-9.]*\).*/\1/p' "$repository/CMakeLists.txt")
@@ -41,6 +46,15 @@ for file in "$first"/build/release/* "$first/build/rovnice" "$first/build/window
 done
 [ "$differ" -eq 0 ] || fail "two clean clones build different releases"
 cat "$first/build/release/SHA256SUMS"
+
+if command -v lintian > /dev/null; then
+    lintian --fail-on error,warning "$first"/build/release/*.deb > "$work/lintian.log" 2>&1 ||
+        { cat "$work/lintian.log" >&2; fail "lintian rejects a package"; }
+    ! grep -q '^[EW]:' "$work/lintian.log" || { cat "$work/lintian.log" >&2; fail "lintian has errors or warnings"; }
+    echo "lintian: no error or warning in $(ls "$first"/build/release/*.deb | wc -l) packages"
+else
+    fail "lintian is not installed (sudo apt install lintian)"
+fi
 
 # The source tarball, where no git can be found.
 unpacked=$work/unpacked

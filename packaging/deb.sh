@@ -1,10 +1,11 @@
 #!/bin/sh
-# Builds the Debian package of the static program and its manual page,
-# the same bytes every time: every time stamp is the last commit's, every
-# owner root, every mode set here.
-#   deb.sh SOURCE_DIR VERSION MAINTAINER PROGRAM MANUAL OUTPUT_DEB
+# Builds the Debian package of the static program for the Debian
+# architecture DEB_ARCH, with its manual pages (rovnice.1 and rovnice.cs.1
+# in MANUAL_DIR) and the users' guides, the same bytes every time: every
+# time stamp is the last commit's, every owner root, every mode set here.
+#   deb.sh SOURCE_DIR VERSION MAINTAINER PROGRAM DEB_ARCH MANUAL_DIR OUTPUT_DEB
 set -eu
-source=$1 version=$2 maintainer=$3 program=$4 manual=$5 output=$6
+source=$1 version=$2 maintainer=$3 program=$4 arch=$5 manuals=$6 output=$7
 case $maintainer in
 *'
 '* | '') echo "deb.sh: the maintainer must be one line" >&2; exit 1 ;;
@@ -16,11 +17,14 @@ trap 'rm -rf "$work"' EXIT
 root=$work/root
 doc=$root/usr/share/doc/rovnice
 
-install -d -m 755 "$root/DEBIAN" "$root/usr/bin" "$root/usr/share/man/man1" "$doc" \
-    "$root/usr/share/lintian/overrides"
+install -d -m 755 "$root/DEBIAN" "$root/usr/bin" "$root/usr/share/man/man1" "$root/usr/share/man/cs/man1" \
+    "$doc/examples" "$root/usr/share/lintian/overrides"
 install -m 755 "$program" "$root/usr/bin/rovnice"
-gzip -9n < "$manual" > "$root/usr/share/man/man1/rovnice.1.gz"
+gzip -9n < "$manuals/rovnice.1" > "$root/usr/share/man/man1/rovnice.1.gz"
+gzip -9n < "$manuals/rovnice.cs.1" > "$root/usr/share/man/cs/man1/rovnice.1.gz"
 gzip -9n < "$source/packaging/changelog" > "$doc/changelog.gz"
+cp "$source/doc/GUIDE.txt" "$source/doc/NAVOD.txt" "$doc/"
+cp "$source/doc/soustava.txt" "$doc/examples/"
 # lintian's overrides, with their reasons, for the kind of static program this is.
 case $(readelf -hW "$program" | sed -n 's/^ *Type: *\([A-Z]*\).*/\1/p') in
 DYN) overrides=lintian-overrides-static-pie ;;
@@ -47,7 +51,7 @@ dirs=$(find "$root/usr" -type d | wc -l)
 cat > "$root/DEBIAN/control" <<CONTROL
 Package: rovnice
 Version: $version
-Architecture: $(dpkg --print-architecture)
+Architecture: $arch
 Maintainer: $maintainer
 Installed-Size: $((size + dirs))
 Section: math

@@ -2,11 +2,17 @@
 # Builds every artifact of a release into OUTPUT_DIR, the same bytes from
 # any clone in any directory at any time: every time stamp is the last
 # commit's, every owner root, every mode set here, no compressor stores
-# a name or a date.
-#   release.sh SOURCE_DIR VERSION MAINTAINER PROGRAM MANUAL WINDOWS_EXE OUTPUT_DIR
+# a name or a date. For each Linux program, given as its Debian
+# architecture, its machine as uname -m prints it, and its file: a Debian
+# package and a tarball. Then the Windows zip, the source tarball and
+# SHA256SUMS over them all.
+#   release.sh SOURCE_DIR VERSION MAINTAINER MANUAL_DIR WINDOWS_EXE OUTPUT_DIR [DEB_ARCH MACHINE PROGRAM]...
+# MANUAL_DIR holds the manual pages rovnice.1 and rovnice.cs.1.
 set -eu
 source=$(cd "$1" && pwd -P)
-version=$2 maintainer=$3 program=$4 manual=$5 windows=$6 out=$7
+version=$2 maintainer=$3 manuals=$4 windows=$5 out=$6
+shift 6
+[ $# -gt 0 ] && [ $(($# % 3)) -eq 0 ] || { echo "release.sh: no Linux programs, or not in threes" >&2; exit 2; }
 . "$source/packaging/source-tree.sh"
 epoch=$(source_date_epoch "$source")
 export LC_ALL=C TZ=UTC0  # zip keeps local time: make it the same everywhere
@@ -15,9 +21,7 @@ trap 'rm -rf "$work"' EXIT
 rm -rf "$out"
 mkdir -p "$out"
 
-deb=rovnice_${version}_$(dpkg --print-architecture).deb
 zip=rovnice-$version-win64.zip
-linux=rovnice-$version-linux-$(uname -m)
 sources=rovnice-$version
 
 # Files as they go into an archive: mode and time fixed.
@@ -37,26 +41,41 @@ tar_gz() {  # tar_gz DIR TOP OUTPUT
         gzip -9n > "$3"
 }
 
-# The Debian package.
-sh "$source/packaging/deb.sh" "$source" "$version" "$maintainer" "$program" "$manual" "$out/$deb"
-
-# Windows: the program and its texts, at the top of the zip.
+# Windows: the program, the guides, the example and the licence, at the
+# top of the zip, as text for Notepad: CR LF, and a byte-order mark before
+# the Czech guide, so that its letters show right in every version.
 mkdir "$work/windows"
 stage "$windows" "$work/windows/rovnice.exe" 755
-with_crlf "$source/README.md" "$work/windows/README.txt"
+printf '\357\273\277' > "$work/windows/NAVOD.txt"
+sed 's/\r*$/\r/' "$source/doc/NAVOD.txt" >> "$work/windows/NAVOD.txt"
+chmod 644 "$work/windows/NAVOD.txt"
+with_crlf "$source/doc/GUIDE.txt" "$work/windows/GUIDE.txt"
+with_crlf "$source/doc/soustava.txt" "$work/windows/soustava.txt"
 with_crlf "$source/LICENSE" "$work/windows/LICENSE.txt"
 settle "$work/windows"
-(cd "$work/windows" && zip -q -X -D -9 "$out/$zip" rovnice.exe README.txt LICENSE.txt)
+(cd "$work/windows" && zip -q -X -D -9 "$out/$zip" rovnice.exe NAVOD.txt GUIDE.txt soustava.txt LICENSE.txt)
+artifacts=$zip
 
-# Linux without dpkg: the static program and its page under one folder.
-mkdir -p "$work/linux/$linux"
-chmod 755 "$work/linux/$linux"
-stage "$program" "$work/linux/$linux/rovnice" 755
-stage "$manual" "$work/linux/$linux/rovnice.1" 644
-stage "$source/README.md" "$work/linux/$linux/README.md" 644
-stage "$source/LICENSE" "$work/linux/$linux/LICENSE" 644
-settle "$work/linux"
-tar_gz "$work/linux" "$linux" "$out/$linux.tar.gz"
+# Linux: for each program, the Debian package, and a tarball whose bin
+# and share folders copy as they are into ~/.local or /usr/local.
+while [ $# -gt 0 ]; do
+    arch=$1 machine=$2 program=$3
+    shift 3
+    deb=rovnice_${version}_$arch.deb
+    sh "$source/packaging/deb.sh" "$source" "$version" "$maintainer" "$program" "$arch" "$manuals" "$out/$deb"
+    linux=rovnice-$version-linux-$machine
+    top=$work/linux-$machine/$linux
+    mkdir -p "$top/bin" "$top/share/man/man1" "$top/share/man/cs/man1"
+    stage "$program" "$top/bin/rovnice" 755
+    stage "$manuals/rovnice.1" "$top/share/man/man1/rovnice.1" 644
+    stage "$manuals/rovnice.cs.1" "$top/share/man/cs/man1/rovnice.1" 644
+    for text in NAVOD.txt GUIDE.txt soustava.txt; do stage "$source/doc/$text" "$top/$text" 644; done
+    stage "$source/LICENSE" "$top/LICENSE" 644
+    find "$top" -type d -exec chmod 755 {} +
+    settle "$work/linux-$machine"
+    tar_gz "$work/linux-$machine" "$linux" "$out/$linux.tar.gz"
+    artifacts="$artifacts $deb $linux.tar.gz"
+done
 
 # The source: exactly what git tracks at the last commit. A tree without
 # git is itself such a tarball unpacked, and is packed again as it is.
@@ -70,5 +89,6 @@ else
         --transform="s|^\.|$sources|" -C "$source" -cf - . | gzip -9n > "$out/$sources.tar.gz"
 fi
 
-(cd "$out" && sha256sum "$deb" "$zip" "$linux.tar.gz" "$sources.tar.gz" > SHA256SUMS)
+artifacts="$artifacts $sources.tar.gz"
+(cd "$out" && sha256sum $(printf '%s\n' $artifacts | sort) > SHA256SUMS)  # the names hold no blanks
 cat "$out/SHA256SUMS"

@@ -298,9 +298,10 @@ std::vector<TCall> TracedCalls(TOutputTarget Output, const std::string& Input) {
         std::filesystem::temp_directory_path() / ("rovnice-trace-" + std::to_string(getpid()));
     TLaunch Setup = Program(Input);
     Setup.Output = Output;
-    Setup.Command = {
-        "/usr/bin/strace", "-qq", "-e", "trace=read,write", "-e", "signal=none", "-s", "0", "-o", Log,
-        ProgramPath()};
+    // Behind a wrapper (an emulator) strace sees the wrapper make the
+    // program's calls for it.
+    Setup.Command = {"/usr/bin/strace", "-qq", "-e", "trace=read,write", "-e", "signal=none", "-s", "0", "-o", Log};
+    for (const std::string& Word : ProgramCommand()) Setup.Command.push_back(Word);
     const TOutcome Outcome = Launch(Setup);
     EXPECT_EQ(Outcome.ExitCode, 0) << Outcome.Stderr;
     std::ifstream In(Log);
@@ -349,9 +350,10 @@ TEST(WritePattern, OnATerminalEachLineIsOneWrite) {
         std::filesystem::temp_directory_path() / ("rovnice-tty-" + std::to_string(getpid()));
     TTerminalRun Run;
     Run.Typed = {DialogueInput(Sample)};
-    const TOutcome Outcome = LaunchOnTerminal({"/usr/bin/strace", "-qq", "-e", "trace=write", "-e",
-                                               "signal=none", "-s", "0", "-o", Log, ProgramPath()},
-                                              Run);
+    std::vector<std::string> Command = {"/usr/bin/strace", "-qq", "-e", "trace=write", "-e", "signal=none",
+                                        "-s", "0", "-o", Log};
+    for (const std::string& Word : ProgramCommand()) Command.push_back(Word);
+    const TOutcome Outcome = LaunchOnTerminal(Command, Run);
     EXPECT_EQ(Outcome.Stdout, Transcript(Sample));
     std::ifstream In(Log);
     int Writes = 0;

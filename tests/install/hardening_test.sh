@@ -3,12 +3,16 @@
 # from the program's own objects, with readelf alone: it reads any
 # architecture's files, and judges static programs by what they are, not
 # by the imports of a dynamic one.
-#   hardening_test.sh PROGRAM pie|static LIBRARY...
-# pie: a static PIE with packed relative relocations and BIND_NOW.
-# static: a plain static program, for targets whose C library has no
-# static-PIE start-up.
+#   hardening_test.sh PROGRAM KIND[,FACT...] LIBRARY...
+# KIND pie: a static PIE with BIND_NOW; static: a plain static program,
+# for targets whose C library has no static-PIE start-up. FACT relr: the
+# relative relocations are packed; writable-got: the target's linker
+# places the GOT outside GNU_RELRO, beside the small data.
 set -eu
-program=$1 kind=$2
+program=$1 kind=${2%%,*}
+relr="" writable_got=""
+case ,$2, in *,relr,*) relr=1 ;; esac
+case ,$2, in *,writable-got,*) writable_got=1 ;; esac
 shift 2
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -41,7 +45,9 @@ if [ "$kind" = pie ]; then
     echo "$dynamic" | grep '(FLAGS_1)' | grep -qw PIE && ok "PIE flag" || fail "no PIE flag"
     echo "$dynamic" | grep -E '\((FLAGS|FLAGS_1)\)' | grep -qwE 'BIND_NOW|NOW' && ok "BIND_NOW" ||
         fail "no BIND_NOW: lazy binding leaves the GOT writable"
-    echo "$dynamic" | grep -q '(RELR)' && ok "packed relative relocations (DT_RELR)" || fail "no DT_RELR"
+    if [ -n "$relr" ]; then
+        echo "$dynamic" | grep -q '(RELR)' && ok "packed relative relocations (DT_RELR)" || fail "no DT_RELR"
+    fi
 fi
 
 # GNU_STACK: readable and writable, never executable.
@@ -65,7 +71,11 @@ else
         [ -n "$name" ] || continue
         from=$(hex "$address")
         to=$((from + $(hex "$size")))
-        if [ "$from" -ge "$start" ] && [ "$to" -le "$end" ]; then ok "GNU_RELRO covers $name"; else
+        if [ "$from" -ge "$start" ] && [ "$to" -le "$end" ]; then
+            ok "GNU_RELRO covers $name"
+        elif [ -n "$writable_got" ] && [ "$from" -ge "$end" ]; then
+            echo "not on this target: $name lies beside the small data, after GNU_RELRO"
+        else
             fail "$name lies outside GNU_RELRO"
         fi
     done <<GOTS
@@ -75,7 +85,8 @@ fi
 
 # The program's own objects: a stack canary and fortified calls.
 undefined=$(readelf -sW "$@" | awk '$7 == "UND" { print $8 }' | sort -u)
-echo "$undefined" | grep -qx '__stack_chk_fail' && ok "stack canaries in the program's own code" ||
+# (Position-independent code on i386 calls the library's local alias.)
+echo "$undefined" | grep -qxE '__stack_chk_fail(_local)?' && ok "stack canaries in the program's own code" ||
     fail "no stack canary in the program's own code (-fstack-protector-strong)"
 checked=$(echo "$undefined" | grep -E '^__.*_chk$' | grep -vx '__stack_chk_fail' | tr '\n' ' ' | sed 's/ $//')
 [ -n "$checked" ] && ok "fortified calls: $checked" || fail "no fortified call (-D_FORTIFY_SOURCE)"

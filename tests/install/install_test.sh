@@ -16,10 +16,20 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 maintainer="rovnice developers <rovnice@developers.invalid>"
 
+# This build's names in a release: deb_arch, machine.
+. "$build/program.env"
+
 # Builds the Debian package of this build into $1.
 make_deb() {
-    sh "$source/packaging/deb.sh" "$source" "$version" "$maintainer" "$build/rovnice" "$build/rovnice.1" "$1" ||
+    sh "$source/packaging/deb.sh" "$source" "$version" "$maintainer" "$build/rovnice" "$deb_arch" "$build" "$1" ||
         fail "deb.sh failed"
+}
+
+# The guides and the example, as the source has them, in the folder $1.
+same_guides() {
+    for text in NAVOD.txt GUIDE.txt; do
+        cmp -s "$1/$text" "$source/doc/$text" || fail "$1 has no $text, or another one"
+    done
 }
 
 # Runs the given program on a short dialogue and on a malformed number,
@@ -38,16 +48,30 @@ same_as_built() {
 
 case $what in
 manual)
-    MANWIDTH=80 man --warnings -l "$build/rovnice.1" > "$work/page" 2> "$work/warnings" || fail "man failed"
-    [ ! -s "$work/warnings" ] || { cat "$work/warnings" >&2; fail "the manual page renders with warnings"; }
-    for section in NAME SYNOPSIS DESCRIPTION DIALOGUE NUMBERS 'END OF INPUT' 'EXIT STATUS' DIAGNOSTICS; do
+    # Both pages, rendered as a UTF-8 terminal shows them.
+    render() {  # render PAGE: the page, or a failure with man's warnings
+        LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$1" > "$work/page" 2> "$work/warnings" ||
+            fail "man failed on $1"
+        [ ! -s "$work/warnings" ] || { cat "$work/warnings" >&2; fail "$1 renders with warnings"; }
+    }
+    render "$build/rovnice.1"
+    for section in NAME SYNOPSIS DESCRIPTION DIALOGUE NUMBERS 'END OF INPUT' 'EXIT STATUS' DIAGNOSTICS EXAMPLES; do
         grep -q "^$section\$" "$work/page" || fail "the manual page has no section $section"
+    done
+    render "$build/rovnice.cs.1"
+    for section in JMÉNO POUŽITÍ POPIS DIALOG ČÍSLA 'KONEC VSTUPU' 'NÁVRATOVÝ KÓD' DIAGNOSTIKA PŘÍKLADY; do
+        grep -q "^$section\$" "$work/page" || fail "the Czech manual page has no section $section"
     done
     ;;
 install)
     cmake --install "$build" --prefix "$work/prefix" > /dev/null
     [ -x "$work/prefix/bin/rovnice" ] || fail "bin/rovnice not installed"
-    [ -f "$work/prefix/share/man/man1/rovnice.1" ] || fail "share/man/man1/rovnice.1 not installed"
+    cmp -s "$work/prefix/share/man/man1/rovnice.1" "$build/rovnice.1" || fail "share/man/man1/rovnice.1 not installed"
+    cmp -s "$work/prefix/share/man/cs/man1/rovnice.1" "$build/rovnice.cs.1" ||
+        fail "share/man/cs/man1/rovnice.1 not installed"
+    same_guides "$work/prefix/share/doc/rovnice"
+    cmp -s "$work/prefix/share/doc/rovnice/examples/soustava.txt" "$source/doc/soustava.txt" ||
+        fail "share/doc/rovnice/examples/soustava.txt not installed"
     same_as_built "$work/prefix/bin/rovnice"
     ;;
 package)
@@ -55,16 +79,31 @@ package)
     deb=$work/rovnice.deb
     [ "$(dpkg-deb -f "$deb" Package)" = rovnice ] || fail "wrong package name"
     [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "wrong version"
-    [ "$(dpkg-deb -f "$deb" Architecture)" = "$(dpkg --print-architecture)" ] || fail "wrong architecture"
+    [ "$(dpkg-deb -f "$deb" Architecture)" = "$deb_arch" ] || fail "wrong architecture"
     [ -z "$(dpkg-deb -f "$deb" Depends)" ] || fail "a static program should depend on nothing"
     dpkg-deb -x "$deb" "$work/root"
-    for file in usr/share/man/man1/rovnice.1.gz usr/share/doc/rovnice/copyright \
-        usr/share/doc/rovnice/changelog.gz usr/share/lintian/overrides/rovnice; do
+    for file in usr/share/man/man1/rovnice.1.gz usr/share/man/cs/man1/rovnice.1.gz usr/share/doc/rovnice/copyright \
+        usr/share/doc/rovnice/changelog.gz usr/share/doc/rovnice/examples/soustava.txt \
+        usr/share/lintian/overrides/rovnice; do
         [ -f "$work/root/$file" ] || fail "the package has no $file"
     done
     zcat "$work/root/usr/share/man/man1/rovnice.1.gz" | cmp -s - "$build/rovnice.1" || fail "another manual page"
+    zcat "$work/root/usr/share/man/cs/man1/rovnice.1.gz" | cmp -s - "$build/rovnice.cs.1" ||
+        fail "another Czech manual page"
+    same_guides "$work/root/usr/share/doc/rovnice"
     zcat "$work/root/usr/share/doc/rovnice/changelog.gz" | grep -q "^rovnice ($version) " ||
         fail "the changelog has no entry for $version"
+    # Its newest entry is dated no later than the commit that wrote it (in
+    # a source tarball, than the last commit).
+    dated=$(date -d "$(sed -n 's/^ -- .*>  //p' "$source/packaging/changelog" | head -1)" +%s) ||
+        fail "the changelog's date does not read"
+    if git -C "$source" rev-parse --show-toplevel > /dev/null 2>&1; then
+        committed=$(git -C "$source" log -1 --format=%ct -- packaging/changelog)
+    else
+        committed=$(cat "$source/packaging/source-date-epoch")
+    fi
+    [ -z "$committed" ] || [ "$dated" -le "$committed" ] ||
+        fail "the changelog is dated after the commit that wrote it"
     grep -q "^Permission is hereby granted" "$source/LICENSE" || fail "LICENSE is not the MIT licence"
     grep -q "^ Permission is hereby granted" "$work/root/usr/share/doc/rovnice/copyright" ||
         fail "the copyright file lacks the licence text"
@@ -80,6 +119,8 @@ lintian)
     [ "${ROVNICE_SHIPPED_BUILD:-0}" = 1 ] ||
         { echo "skipped: lintian judges the shipped program, a static release build"; exit 77; }
     make_deb "$work/rovnice.deb"
+    # lintian's caches stay in the scratch folder, which goes at the end.
+    export TMPDIR="$work"
     lintian --fail-on error,warning "$work/rovnice.deb" > "$work/lintian" 2>&1 ||
         { cat "$work/lintian" >&2; fail "lintian rejects the package"; }
     if grep -q '^[EW]:' "$work/lintian"; then cat "$work/lintian" >&2; fail "lintian has errors or warnings"; fi
@@ -97,40 +138,53 @@ lintian)
         fail "an override without its reason above it"
     ;;
 release)
+    # A release of this build's program alone: what make release makes
+    # for each Linux target, checked here for one.
     windows=$5
     [ -f "$windows" ] || { echo "skipped: no Windows program was built (needs mingw-w64)"; exit 77; }
     release() {
-        sh "$source/packaging/release.sh" "$source" "$version" "$maintainer" "$build/rovnice" "$build/rovnice.1" \
-            "$windows" "$1" > /dev/null 2> "$work/release.log" ||
+        sh "$source/packaging/release.sh" "$source" "$version" "$maintainer" "$build" "$windows" "$1" \
+            "$deb_arch" "$machine" "$build/rovnice" > /dev/null 2> "$work/release.log" ||
             { cat "$work/release.log" >&2; fail "release.sh failed"; }
     }
     release "$work/out"
-    arch=$(uname -m)
+    top=rovnice-$version-linux-$machine
     (cd "$work/out" && ls) > "$work/files"
-    printf '%s\n' SHA256SUMS "rovnice-$version-linux-$arch.tar.gz" "rovnice-$version-win64.zip" \
-        "rovnice-$version.tar.gz" "rovnice_${version}_$(dpkg --print-architecture).deb" | cmp -s - "$work/files" ||
+    printf '%s\n' SHA256SUMS "$top.tar.gz" "rovnice-$version-win64.zip" "rovnice-$version.tar.gz" \
+        "rovnice_${version}_$deb_arch.deb" | cmp -s - "$work/files" ||
         { cat "$work/files" >&2; fail "other artifacts than the five"; }
     (cd "$work/out" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not check"
+    [ "$(wc -l < "$work/out/SHA256SUMS")" -eq 4 ] || fail "SHA256SUMS does not cover every artifact"
 
-    # Windows: the program and two texts with CR LF line ends, for Notepad.
+    # Windows: the program, and texts with CR LF line ends for Notepad; the
+    # Czech guide after a byte-order mark, so that Notepad reads it as UTF-8.
     mkdir "$work/zip"
     (cd "$work/zip" && unzip -q "$work/out/rovnice-$version-win64.zip")
-    [ "$(cd "$work/zip" && ls)" = "$(printf 'LICENSE.txt\nREADME.txt\nrovnice.exe')" ] || fail "the zip holds other files"
+    [ "$(cd "$work/zip" && ls | tr '\n' ' ')" = "GUIDE.txt LICENSE.txt NAVOD.txt rovnice.exe soustava.txt " ] ||
+        fail "the zip holds other files: $(cd "$work/zip" && ls | tr '\n' ' ')"
     cmp -s "$work/zip/rovnice.exe" "$windows" || fail "the zip holds another rovnice.exe"
-    for text in README LICENSE; do
+    for text in NAVOD GUIDE soustava LICENSE; do
         file=$work/zip/$text.txt
         [ "$(grep -c "$(printf '\r')\$" "$file")" -eq "$(wc -l < "$file")" ] || fail "$text.txt has lines without CR LF"
     done
+    [ "$(head -c 3 "$work/zip/NAVOD.txt" | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail "NAVOD.txt has no byte-order mark"
+    tail -c +4 "$work/zip/NAVOD.txt" | tr -d '\r' | cmp -s - "$source/doc/NAVOD.txt" || fail "NAVOD.txt is not the guide"
+    tr -d '\r' < "$work/zip/GUIDE.txt" | cmp -s - "$source/doc/GUIDE.txt" || fail "GUIDE.txt is not the guide"
     tr -d '\r' < "$work/zip/LICENSE.txt" | cmp -s - "$source/LICENSE" || fail "LICENSE.txt is not the licence"
+    "$build/rovnice" < "$work/zip/soustava.txt" | tr -d '\r' | grep -qx 'Hlavni determinant je: 51948' ||
+        fail "the zip's soustava.txt does not give the guides' result"
 
-    # Linux without dpkg: the static program and its page under one folder.
-    top=rovnice-$version-linux-$arch
+    # Linux without dpkg: the guides at the top, and bin and share as they
+    # go into ~/.local or /usr/local.
     tar -tzf "$work/out/$top.tar.gz" | sort > "$work/linux"
-    printf '%s\n' "$top/" "$top/LICENSE" "$top/README.md" "$top/rovnice" "$top/rovnice.1" | cmp -s - "$work/linux" ||
-        { cat "$work/linux" >&2; fail "the Linux tarball holds other files"; }
+    printf "$top/%s\n" "" GUIDE.txt LICENSE NAVOD.txt bin/ bin/rovnice share/ share/man/ share/man/cs/ \
+        share/man/cs/man1/ share/man/cs/man1/rovnice.1 share/man/man1/ share/man/man1/rovnice.1 soustava.txt |
+        sort | cmp -s - "$work/linux" || { cat "$work/linux" >&2; fail "the Linux tarball holds other files"; }
     tar -xzf "$work/out/$top.tar.gz" -C "$work"
-    cmp -s "$work/$top/rovnice" "$build/rovnice" || fail "the Linux tarball holds another program"
-    same_as_built "$work/$top/rovnice"
+    cmp -s "$work/$top/bin/rovnice" "$build/rovnice" || fail "the Linux tarball holds another program"
+    cmp -s "$work/$top/share/man/cs/man1/rovnice.1" "$build/rovnice.cs.1" || fail "the Linux tarball's Czech page"
+    same_guides "$work/$top"
+    same_as_built "$work/$top/bin/rovnice"
 
     # The source: what git tracks, under one folder.
     tar -tzf "$work/out/rovnice-$version.tar.gz" | grep -v '/$' | sed "s|^rovnice-$version/||" | sort > "$work/sources"

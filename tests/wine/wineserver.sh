@@ -17,6 +17,11 @@ start)
     ;;
 stop)
     "$2" -k < /dev/null > /dev/null 2>&1 || true
+    "$2" -w < /dev/null > /dev/null 2>&1 || true
+    # The server's folder in TMPDIR is named by the prefix's device and
+    # inode, and outlives the server.
+    server=server-$(stat -c '%D' "$WINEPREFIX")-$(printf '%x' "$(stat -c '%i' "$WINEPREFIX")")
+    rm -rf "${TMPDIR:-/tmp}"/wine-*/"$server"
     echo "wine server stopped"
     ;;
 esac

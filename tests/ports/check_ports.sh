@@ -1,0 +1,82 @@
+#!/bin/sh
+# Every Linux target of a release, built and tested: each is cross-built
+# from its preset (build/ports/linux-<arch>), its protections are read
+# from its ELF file, and the end-to-end suite, built for this machine,
+# runs it under qemu-<arch>-static (the machine's own architecture runs
+# as it is). Stops at once, naming the Debian packages, when a cross
+# compiler or qemu is missing: no target is left out in silence.
+#   check_ports.sh [ARCH...]      (every target when none is named)
+set -eu
+source=$(cd "$(dirname "$0")/../.." && pwd -P)
+cd "$source"
+host=$(dpkg --print-architecture)
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# toolchain_value FILE NAME: what the toolchain file sets NAME to.
+toolchain_value() { sed -n "s/^set($2 \\(.*\\))\$/\\1/p" "$1"; }
+
+if [ $# -eq 0 ]; then
+    set --
+    for toolchain in cmake/linux-*.cmake; do
+        arch=${toolchain#cmake/linux-}
+        set -- "$@" "${arch%.cmake}"
+    done
+fi
+
+missing=""
+for arch in "$@"; do
+    toolchain=cmake/linux-$arch.cmake
+    [ -f "$toolchain" ] || fail "no target $arch (cmake/linux-$arch.cmake)"
+    compiler=$(toolchain_value "$toolchain" CMAKE_CXX_COMPILER)
+    if ! command -v "$compiler" > /dev/null; then
+        triple=${compiler%-g++}
+        missing="$missing g++-$(echo "$triple" | tr _ -)"
+    fi
+    if [ "$arch" != "$host" ]; then
+        command -v "$(toolchain_value "$toolchain" CMAKE_CROSSCOMPILING_EMULATOR)" > /dev/null ||
+            case $missing in *qemu-user-static*) ;; *) missing="$missing qemu-user-static" ;; esac
+    fi
+done
+command -v strace > /dev/null || missing="$missing strace"
+[ -z "$missing" ] || fail "make check-ports needs:  sudo apt install$missing"
+
+# The suite, built for this machine.
+[ -f build/CMakeCache.txt ] || cmake --preset release > /dev/null
+cmake --build build --target rovnice_e2e_tests -j "$(nproc)" > build/check-ports.log 2>&1 ||
+    { tail -30 build/check-ports.log; fail "the end-to-end suite does not build"; }
+suite=$source/build/tests/rovnice_e2e_tests
+
+mkdir -p build/ports
+summary=""
+failed=0
+for arch in "$@"; do
+    tree=build/ports/linux-$arch
+    start=$(date +%s)
+    cmake --preset "linux-$arch" > "$tree.log" 2>&1 && cmake --build "$tree" --target rovnice >> "$tree.log" 2>&1 ||
+        { tail -30 "$tree.log"; fail "$arch does not build"; }
+    deb_arch="" machine="" elf_kind="" emulator="" program="" libraries=""
+    . "$tree/program.env"
+    if [ "$arch" = "$host" ]; then emulator=""; else emulator=$(command -v "$emulator"); fi
+    echo "== $arch: $(wc -c < "$program") bytes, $elf_kind, ${emulator:-natively}"
+    # shellcheck disable=SC2086 # the libraries' paths hold no blanks
+    sh tests/install/hardening_test.sh "$program" "$elf_kind" $libraries > "$tree/hardening.log" 2>&1 ||
+        { cat "$tree/hardening.log"; failed=1; }
+    result=passed
+    ROVNICE_PROGRAM=$program ROVNICE_WRAPPER=$emulator "$suite" > "$tree/e2e.log" 2>&1 || {
+        result=FAILED
+        failed=1
+        grep -E '^\[  FAILED  \]|Failure$' "$tree/e2e.log" | head -20
+    }
+    passed=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\..*/\1/p' "$tree/e2e.log")
+    skipped=$(sed -n 's/^\[  SKIPPED \] \([0-9]*\) tests\{0,1\}, listed below:/\1/p' "$tree/e2e.log")
+    # Each skip says why.
+    awk '/: Skipped$/ { getline reason; print "   skipped: " reason }' "$tree/e2e.log" | sort | uniq -c
+    line=$(printf '%-9s %8s bytes  %-19s  %3s passed, %2s skipped  %4s s  %s' "$arch" "$(wc -c < "$program")" \
+        "$elf_kind" "${passed:-0}" "${skipped:-0}" "$(($(date +%s) - start))" "$result")
+    echo "$line"
+    summary="$summary$line
+"
+done
+printf '\nEvery target:\n%s' "$summary"
+[ "$failed" -eq 0 ] || fail "a target failed its tests (logs in build/ports/)"
+echo "ok: every target builds, is hardened as it can be, and passes the end-to-end suite"
