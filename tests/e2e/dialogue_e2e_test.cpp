@@ -201,9 +201,9 @@ std::vector<std::size_t> CutPositions(const std::string& Input, const std::vecto
     if (EveryByte) {
         Span(0, Input.size());
     } else {
-        Span(0, LineStarts[1] + 1);                      // the first number, its CR LF, the next byte
-        Span(LineStarts[4 * 11], LineStarts[5 * 11]);    // the eleven statements of row 5
-        Span(LineStarts[110], Input.size());             // the two pauses
+        Span(0, LineStarts[1] + 1);                    // the first number, its CR LF, the next byte
+        Span(LineStarts[4 * 11], LineStarts[5 * 11]);  // the eleven statements of row 5
+        Span(LineStarts[110], Input.size());           // the two pauses
         for (std::size_t Read = 128; Read <= Input.size(); Read += 128) Span(Read - 1, Read + 1);
     }
     return {Cuts.begin(), Cuts.end()};

@@ -20,8 +20,8 @@ struct TLaunch {
     std::string InputBytes;
     std::size_t FillerBytes = 0;  // after InputBytes: this many copies of Filler...
     char Filler = 'x';
-    std::string InputTail;    // ...then these bytes
-    long FileSizeLimit = -1;     // RLIMIT_FSIZE for the child, when >= 0
+    std::string InputTail;        // ...then these bytes
+    long FileSizeLimit = -1;      // RLIMIT_FSIZE for the child, when >= 0
     long AddressSpaceLimit = -1;  // RLIMIT_AS for the child, in bytes, when >= 0
 };
 

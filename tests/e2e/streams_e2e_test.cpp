@@ -300,7 +300,8 @@ std::vector<TCall> TracedCalls(TOutputTarget Output, const std::string& Input) {
     Setup.Output = Output;
     // Behind a wrapper (an emulator) strace sees the wrapper make the
     // program's calls for it.
-    Setup.Command = {"/usr/bin/strace", "-qq", "-e", "trace=read,write", "-e", "signal=none", "-s", "0", "-o", Log};
+    Setup.Command = {
+        "/usr/bin/strace", "-qq", "-e", "trace=read,write", "-e", "signal=none", "-s", "0", "-o", Log};
     for (const std::string& Word : ProgramCommand()) Setup.Command.push_back(Word);
     const TOutcome Outcome = Launch(Setup);
     EXPECT_EQ(Outcome.ExitCode, 0) << Outcome.Stderr;
@@ -350,8 +351,8 @@ TEST(WritePattern, OnATerminalEachLineIsOneWrite) {
         std::filesystem::temp_directory_path() / ("rovnice-tty-" + std::to_string(getpid()));
     TTerminalRun Run;
     Run.Typed = {DialogueInput(Sample)};
-    std::vector<std::string> Command = {"/usr/bin/strace", "-qq", "-e", "trace=write", "-e", "signal=none",
-                                        "-s", "0", "-o", Log};
+    std::vector<std::string> Command = {"/usr/bin/strace", "-qq", "-e", "trace=write", "-e",
+                                        "signal=none",     "-s",  "0",  "-o",          Log};
     for (const std::string& Word : ProgramCommand()) Command.push_back(Word);
     const TOutcome Outcome = LaunchOnTerminal(Command, Run);
     EXPECT_EQ(Outcome.Stdout, Transcript(Sample));

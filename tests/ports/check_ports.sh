@@ -58,7 +58,7 @@ for arch in "$@"; do
     . "$tree/program.env"
     if [ "$arch" = "$host" ]; then emulator=""; else emulator=$(command -v "$emulator"); fi
     echo "== $arch: $(wc -c < "$program") bytes, $elf_kind, ${emulator:-natively}"
-    # shellcheck disable=SC2086 # the libraries' paths hold no blanks
+    # (the libraries' paths hold no blanks)
     sh tests/install/hardening_test.sh "$program" "$elf_kind" $libraries > "$tree/hardening.log" 2>&1 ||
         { cat "$tree/hardening.log"; failed=1; }
     result=passed

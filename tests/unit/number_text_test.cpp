@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <utility>
 
 namespace rovnice {
 namespace {
@@ -46,22 +48,20 @@ void PrintTo(const TTokenCase& Case, std::ostream* Out) {
 // A case is named by its token, spelt in letters and digits: "-0x10" is
 // Minus0x10, "$1F" Dollar1F, the empty token Empty.
 std::string TokenName(const ::testing::TestParamInfo<TTokenCase>& Info) {
+    static constexpr std::pair<char, const char*> Words[] = {
+        {'+', "Plus"}, {'-', "Minus"}, {'$', "Dollar"}, {'.', "Point"}, {',', "Comma"}};
     std::string Name;
     for (const char* At = Info.param.Token; *At != '\0'; ++At) {
         const unsigned char Character = static_cast<unsigned char>(*At);
-        switch (Character) {
-        case '+': Name += "Plus"; break;
-        case '-': Name += "Minus"; break;
-        case '$': Name += "Dollar"; break;
-        case '.': Name += "Point"; break;
-        case ',': Name += "Comma"; break;
-        default:
-            if (std::isalnum(Character) && Character < 128) {
-                Name += static_cast<char>(Character);
-            } else {
-                static constexpr char Hex[] = "0123456789ABCDEF";
-                Name += std::string("Byte") + Hex[Character >> 4] + Hex[Character & 15];
-            }
+        const auto Word = std::find_if(std::begin(Words), std::end(Words),
+                                       [&](const auto& Entry) { return Entry.first == *At; });
+        if (Word != std::end(Words)) {
+            Name += Word->second;
+        } else if (Character < 128 && std::isalnum(Character)) {
+            Name += *At;
+        } else {
+            static constexpr char Hex[] = "0123456789ABCDEF";
+            Name += std::string("Byte") + Hex[Character >> 4] + Hex[Character & 15];
         }
     }
     return Name.empty() ? "Empty" : Name;
@@ -95,17 +95,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Hexadecimal, ConvertTokenTest,
-    ::testing::Values(
-        TTokenCase{"$1F", true, 31}, TTokenCase{"0x1F", true, 31}, TTokenCase{"0X1f", true, 31},
-        TTokenCase{"x1F", true, 31}, TTokenCase{"X1F", true, 31}, TTokenCase{"-0x10", true, -16},
-        TTokenCase{"+$10", true, 16}, TTokenCase{"$FFFFFFFF", true, -1}, TTokenCase{"-$FFFFFFFF", true, 1},
-        TTokenCase{"$80000000", true, -2147483647 - 1}, TTokenCase{"-$80000000", true, -2147483647 - 1},
-        TTokenCase{"$7fffffff", true, 2147483647}, TTokenCase{"$100000000", false, 0},
-        TTokenCase{"$0000000000000001", true, 1}, TTokenCase{"0x000000000FFFFFFFF", true, -1},
-        TTokenCase{"$abcdef", true, 0xABCDEF}, TTokenCase{"$0", true, 0}, TTokenCase{"00x1", false, 0},
-        TTokenCase{"0x", false, 0}, TTokenCase{"$", false, 0}, TTokenCase{"x", false, 0},
-        TTokenCase{"$G", false, 0}, TTokenCase{"0x1G", false, 0}, TTokenCase{"$-1", false, 0},
-        TTokenCase{"$$1", false, 0}, TTokenCase{"0x$1", false, 0}),
+    ::testing::Values(TTokenCase{"$1F", true, 31}, TTokenCase{"0x1F", true, 31}, TTokenCase{"0X1f", true, 31},
+                      TTokenCase{"x1F", true, 31}, TTokenCase{"X1F", true, 31},
+                      TTokenCase{"-0x10", true, -16}, TTokenCase{"+$10", true, 16},
+                      TTokenCase{"$FFFFFFFF", true, -1}, TTokenCase{"-$FFFFFFFF", true, 1},
+                      TTokenCase{"$80000000", true, -2147483647 - 1},
+                      TTokenCase{"-$80000000", true, -2147483647 - 1},
+                      TTokenCase{"$7fffffff", true, 2147483647}, TTokenCase{"$100000000", false, 0},
+                      TTokenCase{"$0000000000000001", true, 1}, TTokenCase{"0x000000000FFFFFFFF", true, -1},
+                      TTokenCase{"$abcdef", true, 0xABCDEF}, TTokenCase{"$0", true, 0},
+                      TTokenCase{"00x1", false, 0}, TTokenCase{"0x", false, 0}, TTokenCase{"$", false, 0},
+                      TTokenCase{"x", false, 0}, TTokenCase{"$G", false, 0}, TTokenCase{"0x1G", false, 0},
+                      TTokenCase{"$-1", false, 0}, TTokenCase{"$$1", false, 0}, TTokenCase{"0x$1", false, 0}),
     TokenName);
 
 INSTANTIATE_TEST_SUITE_P(Malformed, ConvertTokenTest,
