@@ -19,9 +19,13 @@ stop)
     "$2" -k < /dev/null > /dev/null 2>&1 || true
     "$2" -w < /dev/null > /dev/null 2>&1 || true
     # The server's folder in TMPDIR is named by the prefix's device and
-    # inode, and outlives the server.
+    # inode, and outlives the server, as does the folder around it.
     server=server-$(stat -c '%D' "$WINEPREFIX")-$(printf '%x' "$(stat -c '%i' "$WINEPREFIX")")
-    rm -rf "${TMPDIR:-/tmp}"/wine-*/"$server"
+    for folder in "${TMPDIR:-/tmp}"/wine-*/"$server"; do
+        [ -d "$folder" ] || continue
+        rm -rf "$folder"
+        rmdir "${folder%/*}" 2> /dev/null || true  # unless another server is in it
+    done
     echo "wine server stopped"
     ;;
 esac
