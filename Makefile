@@ -22,7 +22,7 @@ build: $(BUILD_DIR)/CMakeCache.txt
 PROGRAM_INPUTS = CMakeLists.txt CMakePresets.json src
 program:
 	@if [ ! -x $(BUILD_DIR)/rovnice ] || [ -n "$$(find $(PROGRAM_INPUTS) -newer $(BUILD_DIR)/rovnice | head -1)" ]; then \
-	  echo "Building $(BUILD_DIR)/rovnice (the first time takes about half a minute)..." >&2; fi
+	  echo "Building $(BUILD_DIR)/rovnice..." >&2; fi
 	@mkdir -p $(BUILD_DIR)
 	@[ -f $(BUILD_DIR)/CMakeCache.txt ] || $(CMAKE) --preset release > $(BUILD_DIR)/program-build.log 2>&1 \
 	  || { cat $(BUILD_DIR)/program-build.log; exit 1; }
