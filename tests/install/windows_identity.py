@@ -11,6 +11,10 @@ numbers, and with fortified calls.
 
     windows_identity.py ROVNICE_EXE VERSION
 """
+import glob
+import os
+import shutil
+import subprocess
 import sys
 import xml.etree.ElementTree as ElementTree
 
@@ -49,6 +53,18 @@ def manifest(pe):
     return None
 
 
+def own_undefined_symbols(build_dir):
+    """What the program's own objects call from elsewhere: the libraries of
+    its three layers, read with mingw-w64's nm."""
+    libraries = sorted(glob.glob(os.path.join(build_dir, "src", "*", "*.a")))
+    nm = shutil.which("x86_64-w64-mingw32-nm")
+    if not libraries or nm is None:
+        failures.append(f"cannot read the program's own objects in {build_dir}/src (mingw-w64's nm)")
+        return set()
+    listing = subprocess.run([nm, "-u", *libraries], check=True, capture_output=True, text=True).stdout
+    return {line.split()[-1] for line in listing.splitlines() if line.strip().startswith("U ")}
+
+
 def main(path, version):
     pe = pefile.PE(path)
     strings = version_strings(pe)
@@ -82,10 +98,17 @@ def main(path, version):
           "no .reloc section: the image cannot move")
     functions = {(entry.dll.decode().upper(), imported.name.decode())
                  for entry in pe.DIRECTORY_ENTRY_IMPORT for imported in entry.imports if imported.name}
+    # The protector and the checked calls are linked in (libssp), with the
+    # canary from the system's random numbers; and the program's own
+    # objects, beside the program in its build tree, use them.
     image = bytes(pe.__data__)
-    check(b"*** stack smashing detected ***" in image, "no stack protector (-fstack-protector-strong)")
+    check(b"*** stack smashing detected ***" in image, "no stack protector linked in")
     check(("ADVAPI32.DLL", "CryptGenRandom") in functions, "the stack canary takes no random number")
-    check(b"*** buffer overflow detected ***" in image, "no fortified calls (-D_FORTIFY_SOURCE)")
+    check(b"*** buffer overflow detected ***" in image, "no checked calls linked in")
+    undefined = own_undefined_symbols(os.path.dirname(path))
+    check("__stack_chk_fail" in undefined, "no stack canary in the program's own code (-fstack-protector-strong)")
+    check(any(name.endswith("_chk") and name.startswith("__") and name != "__stack_chk_fail" for name in undefined),
+          "no fortified call in the program's own code (-D_FORTIFY_SOURCE)")
     check(pe.FILE_HEADER.TimeDateStamp == 0, f"link time stamp {pe.FILE_HEADER.TimeDateStamp}")
     size = len(pe.__data__)
     check(size < 64 * 1024, f"{size} bytes: no longer small")
