@@ -4,20 +4,14 @@
 # release, and whether its C library can start a static PIE.
 file(GLOB ROVNICE_PORT_TOOLCHAINS ${CMAKE_CURRENT_LIST_DIR}/linux-*.cmake)
 
-# rovnice_read_port(TOOLCHAIN PREFIX) sets PREFIX_DEB_ARCH, PREFIX_MACHINE,
-# PREFIX_COMPILER, PREFIX_EMULATOR, PREFIX_STATIC_PIE and
-# PREFIX_PACKED_RELOCATIONS from TOOLCHAIN.
-# The file is read in the function's own scope, so that it changes
-# nothing of the build that reads it.
+# rovnice_read_port(TOOLCHAIN PREFIX) sets PREFIX_DEB_ARCH, PREFIX_MACHINE
+# and PREFIX_COMPILER from TOOLCHAIN. The file is read in the function's
+# own scope, so that it changes nothing of the build that reads it.
 function(rovnice_read_port toolchain prefix)
-  set(ROVNICE_STATIC_PIE ON)
-  set(ROVNICE_PACKED_RELOCATIONS ON)
   include(${toolchain})
-  foreach(name DEB_ARCH MACHINE STATIC_PIE PACKED_RELOCATIONS)
-    set(${prefix}_${name} ${ROVNICE_${name}} PARENT_SCOPE)
-  endforeach()
+  set(${prefix}_DEB_ARCH ${ROVNICE_DEB_ARCH} PARENT_SCOPE)
+  set(${prefix}_MACHINE ${ROVNICE_MACHINE} PARENT_SCOPE)
   set(${prefix}_COMPILER ${CMAKE_CXX_COMPILER} PARENT_SCOPE)
-  set(${prefix}_EMULATOR ${CMAKE_CROSSCOMPILING_EMULATOR} PARENT_SCOPE)
 endfunction()
 
 # This build's names: a cross build's come from its toolchain file; a

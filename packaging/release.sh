@@ -29,8 +29,9 @@ stage() {  # stage SOURCE TARGET MODE
     cp "$1" "$2"
     chmod "$3" "$2"
 }
-with_crlf() {  # with_crlf SOURCE TARGET: text for Notepad
-    sed 's/\r*$/\r/' "$1" > "$2"
+with_crlf() {  # with_crlf SOURCE TARGET [bom]: text for Notepad, after a byte-order mark if asked
+    if [ "${3:-}" = bom ]; then printf '\357\273\277'; fi > "$2"
+    sed 's/\r*$/\r/' "$1" >> "$2"
     chmod 644 "$2"
 }
 settle() {  # settle DIR: every entry takes the commit's time
@@ -46,9 +47,7 @@ tar_gz() {  # tar_gz DIR TOP OUTPUT
 # the Czech guide, so that its letters show right in every version.
 mkdir "$work/windows"
 stage "$windows" "$work/windows/rovnice.exe" 755
-printf '\357\273\277' > "$work/windows/NAVOD.txt"
-sed 's/\r*$/\r/' "$source/doc/NAVOD.txt" >> "$work/windows/NAVOD.txt"
-chmod 644 "$work/windows/NAVOD.txt"
+with_crlf "$source/doc/NAVOD.txt" "$work/windows/NAVOD.txt" bom
 with_crlf "$source/doc/GUIDE.txt" "$work/windows/GUIDE.txt"
 with_crlf "$source/doc/soustava.txt" "$work/windows/soustava.txt"
 with_crlf "$source/LICENSE" "$work/windows/LICENSE.txt"

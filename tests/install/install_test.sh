@@ -16,7 +16,7 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 maintainer="rovnice developers <rovnice@developers.invalid>"
 
-# This build's names in a release: deb_arch, machine.
+# This build's names in a release (deb_arch, machine) and its kind of ELF file.
 . "$build/program.env"
 
 # Builds the Debian package of this build into $1.
@@ -126,8 +126,8 @@ lintian)
     if grep -q '^[EW]:' "$work/lintian"; then cat "$work/lintian" >&2; fail "lintian has errors or warnings"; fi
     # The one override for this kind of static program, nothing else
     # overridden, and every override under the comment that gives its reason.
-    case $(readelf -hW "$build/rovnice" | sed -n 's/^ *Type: *\([A-Z]*\).*/\1/p') in
-    DYN) expected="shared-library-lacks-prerequisites" ;;
+    case $elf_kind in
+    pie*) expected="shared-library-lacks-prerequisites" ;;
     *) expected="statically-linked-binary" ;;
     esac
     lintian --show-overrides "$work/rovnice.deb" 2>/dev/null | grep '^O:' > "$work/overridden" || true
