@@ -73,9 +73,10 @@ __attribute__((used)) void Measure(long* Stack) {
     Call(Exit, (Status & 0x7F) == 0 ? (Status >> 8) & 0xFF : 128, 0, 0, 0);
 }
 
-__asm__(".globl _start\n"
-        "_start:\n"
-        "  mov %rsp, %rdi\n"
-        "  and $-16, %rsp\n"
-        "  call Measure\n"
-        "  hlt\n");
+__asm__(
+    ".globl _start\n"
+    "_start:\n"
+    "  mov %rsp, %rdi\n"
+    "  and $-16, %rsp\n"
+    "  call Measure\n"
+    "  hlt\n");
