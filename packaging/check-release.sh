@@ -51,7 +51,8 @@ if command -v lintian > /dev/null; then
     lintian --fail-on error,warning "$first"/build/release/*.deb > "$work/lintian.log" 2>&1 ||
         { cat "$work/lintian.log" >&2; fail "lintian rejects a package"; }
     ! grep -q '^[EW]:' "$work/lintian.log" || { cat "$work/lintian.log" >&2; fail "lintian has errors or warnings"; }
-    echo "lintian: no error or warning in $(ls "$first"/build/release/*.deb | wc -l) packages"
+    set -- "$first"/build/release/*.deb
+    echo "lintian: no error or warning in $# packages"
 else
     fail "lintian is not installed (sudo apt install lintian)"
 fi
@@ -62,7 +63,7 @@ mkdir "$unpacked"
 tar -xzf "$first/build/release/rovnice-$version.tar.gz" -C "$unpacked"
 tree=$unpacked/rovnice-$version
 [ ! -e "$tree/.git" ] || fail "the source tarball holds .git"
-export GIT_CEILING_DIRECTORIES=$work
+export GIT_CEILING_DIRECTORIES="$work"
 start=$(now)
 (cd "$tree" && make test > "$work/tarball-test.log" 2>&1) || { tail -40 "$work/tarball-test.log" >&2; fail "make test in the unpacked tarball"; }
 grep -E "tests passed|tests failed" "$work/tarball-test.log"

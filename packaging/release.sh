@@ -12,7 +12,10 @@ set -eu
 source=$(cd "$1" && pwd -P)
 version=$2 maintainer=$3 manuals=$4 windows=$5 out=$6
 shift 6
-[ $# -gt 0 ] && [ $(($# % 3)) -eq 0 ] || { echo "release.sh: no Linux programs, or not in threes" >&2; exit 2; }
+if [ $# -eq 0 ] || [ $(($# % 3)) -ne 0 ]; then
+    echo "release.sh: no Linux programs, or not in threes" >&2
+    exit 2
+fi
 . "$source/packaging/source-tree.sh"
 epoch=$(source_date_epoch "$source")
 export LC_ALL=C TZ=UTC0  # zip keeps local time: make it the same everywhere
@@ -53,7 +56,6 @@ with_crlf "$source/doc/soustava.txt" "$work/windows/soustava.txt"
 with_crlf "$source/LICENSE" "$work/windows/LICENSE.txt"
 settle "$work/windows"
 (cd "$work/windows" && zip -q -X -D -9 "$out/$zip" rovnice.exe NAVOD.txt GUIDE.txt soustava.txt LICENSE.txt)
-artifacts=$zip
 
 # Linux: for each program, the Debian package, and a tarball whose bin
 # and share folders copy as they are into ~/.local or /usr/local.
@@ -73,7 +75,6 @@ while [ $# -gt 0 ]; do
     find "$top" -type d -exec chmod 755 {} +
     settle "$work/linux-$machine"
     tar_gz "$work/linux-$machine" "$linux" "$out/$linux.tar.gz"
-    artifacts="$artifacts $deb $linux.tar.gz"
 done
 
 # The source: exactly what git tracks at the last commit. A tree without
@@ -88,6 +89,7 @@ else
         --transform="s|^\.|$sources|" -C "$source" -cf - . | gzip -9n > "$out/$sources.tar.gz"
 fi
 
-artifacts="$artifacts $sources.tar.gz"
-(cd "$out" && sha256sum $(printf '%s\n' $artifacts | sort) > SHA256SUMS)  # the names hold no blanks
+# SHA256SUMS covers every other file of the release, in byte order.
+(cd "$out" && sha256sum -- * > "$work/SHA256SUMS")
+mv "$work/SHA256SUMS" "$out/SHA256SUMS"
 cat "$out/SHA256SUMS"

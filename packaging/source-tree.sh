@@ -1,3 +1,4 @@
+# shellcheck shell=sh
 # What the packaging scripts need to know of a source tree; sourced.
 
 # is_git_tree DIR: DIR is a git work tree of its own, not a tarball

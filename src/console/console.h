@@ -29,6 +29,9 @@ class TConsole {
 public:
     static constexpr std::int32_t BufferSize = 128;
 
+    // The two buffers are left as they are: no byte of either is read
+    // before it is written, and the lengths that say so start at 0.
+    // cppcheck-suppress uninitMemberVar
     TConsole(TOsSeam& System, TFailureHandler FailureHandler) : Os(System), Handler(FailureHandler) {}
     TConsole(const TConsole&) = delete;
     TConsole& operator=(const TConsole&) = delete;

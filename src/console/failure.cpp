@@ -12,10 +12,12 @@ void Exception::SetMessage(const char* Message, std::size_t Length) {
     MessageText[Length] = '\0';
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the order is the report's, pinned by its tests
 EInOutError::EInOutError(std::int32_t ErrorCode, std::int32_t TableCode, std::uint32_t Position)
     : Code(ErrorCode), Address(Position) {
     char Text[MessageCapacity];
-    SetMessage(Text, IoErrorMessage(ErrorCode, TableCode, Text));
+    const std::size_t Length = IoErrorMessage(ErrorCode, TableCode, Text);
+    SetMessage(Text, Length);
 }
 
 namespace {
@@ -47,6 +49,7 @@ struct TTextBuilder {
 
 }  // namespace
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the order is the report's, pinned by its tests
 std::size_t IoErrorMessage(std::int32_t ErrorCode, std::int32_t TableCode, char* Text) {
     for (const TIoErrorRow& Row : IoErrorTable) {
         if (Row.Code == TableCode) {

@@ -8,6 +8,7 @@ namespace {
 
 // Products and sums are taken in unsigned arithmetic, which wraps modulo
 // 2^32 by definition, and read back as two's complement.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): K is a column, Step only ever +1 or -1
 std::int32_t Product(const TCoefficientTable& Table, int K, int Step) {
     std::uint32_t Value = static_cast<std::uint32_t>(Table.At(0, K));
     int Column = K;

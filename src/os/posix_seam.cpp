@@ -13,6 +13,7 @@
 
 // The ELF header of the running program: the start of its image, placed
 // by the linker.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp): the linker's own name
 extern "C" const char __ehdr_start[];
 
 namespace rovnice {
@@ -73,8 +74,9 @@ public:
         // A write to a pipe whose reader has gone must fail with EPIPE, and
         // a write past the file-size limit with EFBIG, and reach the
         // failure report, not end the process without a word.
-        std::signal(SIGPIPE, SIG_IGN);
-        std::signal(SIGXFSZ, SIG_IGN);
+        // (signal fails only for a signal number that does not exist.)
+        static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
+        static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
     }
 
     TOutputKind OpenOutput() override {

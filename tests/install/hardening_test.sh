@@ -31,22 +31,28 @@ hex() { printf '%d' "0x${1#0x}"; }
 
 type=$(echo "$header" | sed -n 's/^ *Type: *\([A-Z]*\).*/\1/p')
 case $kind in
-pie) [ "$type" = DYN ] && ok "type DYN" || fail "type $type, not DYN (position-independent)" ;;
-static) [ "$type" = EXEC ] && ok "type EXEC" || fail "type $type, not EXEC" ;;
+pie) if [ "$type" = DYN ]; then ok "type DYN"; else fail "type $type, not DYN (position-independent)"; fi ;;
+static) if [ "$type" = EXEC ]; then ok "type EXEC"; else fail "type $type, not EXEC"; fi ;;
 *) echo "hardening_test.sh: unknown kind $kind" >&2; exit 2 ;;
 esac
 
 # Static: no interpreter and nothing to load beside the program.
-echo "$segments" | grep -q ' INTERP ' && fail "it has an interpreter" || ok "no interpreter"
-echo "$dynamic" | grep -q '(NEEDED)' && fail "it needs libraries: $(echo "$dynamic" | grep '(NEEDED)')" ||
+if echo "$segments" | grep -q ' INTERP '; then fail "it has an interpreter"; else ok "no interpreter"; fi
+if echo "$dynamic" | grep -q '(NEEDED)'; then
+    fail "it needs libraries: $(echo "$dynamic" | grep '(NEEDED)')"
+else
     ok "no needed libraries"
+fi
 
 if [ "$kind" = pie ]; then
-    echo "$dynamic" | grep '(FLAGS_1)' | grep -qw PIE && ok "PIE flag" || fail "no PIE flag"
-    echo "$dynamic" | grep -E '\((FLAGS|FLAGS_1)\)' | grep -qwE 'BIND_NOW|NOW' && ok "BIND_NOW" ||
+    if echo "$dynamic" | grep '(FLAGS_1)' | grep -qw PIE; then ok "PIE flag"; else fail "no PIE flag"; fi
+    if echo "$dynamic" | grep -E '\((FLAGS|FLAGS_1)\)' | grep -qwE 'BIND_NOW|NOW'; then
+        ok "BIND_NOW"
+    else
         fail "no BIND_NOW: lazy binding leaves the GOT writable"
+    fi
     if [ -n "$relr" ]; then
-        echo "$dynamic" | grep -q '(RELR)' && ok "packed relative relocations (DT_RELR)" || fail "no DT_RELR"
+        if echo "$dynamic" | grep -q '(RELR)'; then ok "packed relative relocations (DT_RELR)"; else fail "no DT_RELR"; fi
     fi
 fi
 
@@ -86,9 +92,12 @@ fi
 # The program's own objects: a stack canary and fortified calls.
 undefined=$(readelf -sW "$@" | awk '$7 == "UND" { print $8 }' | sort -u)
 # (Position-independent code on i386 calls the library's local alias.)
-echo "$undefined" | grep -qxE '__stack_chk_fail(_local)?' && ok "stack canaries in the program's own code" ||
+if echo "$undefined" | grep -qxE '__stack_chk_fail(_local)?'; then
+    ok "stack canaries in the program's own code"
+else
     fail "no stack canary in the program's own code (-fstack-protector-strong)"
+fi
 checked=$(echo "$undefined" | grep -E '^__.*_chk$' | grep -vx '__stack_chk_fail' | tr '\n' ' ' | sed 's/ $//')
-[ -n "$checked" ] && ok "fortified calls: $checked" || fail "no fortified call (-D_FORTIFY_SOURCE)"
+if [ -n "$checked" ]; then ok "fortified calls: $checked"; else fail "no fortified call (-D_FORTIFY_SOURCE)"; fi
 
 [ "$failures" -eq 0 ] || exit 1

@@ -17,6 +17,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 maintainer="rovnice developers <rovnice@developers.invalid>"
 
 # This build's names in a release (deb_arch, machine) and its kind of ELF file.
+deb_arch="" machine="" elf_kind=""
+# shellcheck source=/dev/null  # written by the build, named by the caller
 . "$build/program.env"
 
 # Builds the Debian package of this build into $1.
@@ -160,8 +162,8 @@ release)
     # Czech guide after a byte-order mark, so that Notepad reads it as UTF-8.
     mkdir "$work/zip"
     (cd "$work/zip" && unzip -q "$work/out/rovnice-$version-win64.zip")
-    [ "$(cd "$work/zip" && ls | tr '\n' ' ')" = "GUIDE.txt LICENSE.txt NAVOD.txt rovnice.exe soustava.txt " ] ||
-        fail "the zip holds other files: $(cd "$work/zip" && ls | tr '\n' ' ')"
+    [ "$(cd "$work/zip" && printf '%s ' *)" = "GUIDE.txt LICENSE.txt NAVOD.txt rovnice.exe soustava.txt " ] ||
+        fail "the zip holds other files: $(cd "$work/zip" && printf '%s ' *)"
     cmp -s "$work/zip/rovnice.exe" "$windows" || fail "the zip holds another rovnice.exe"
     for text in NAVOD GUIDE soustava LICENSE; do
         file=$work/zip/$text.txt

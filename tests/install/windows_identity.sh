@@ -4,7 +4,10 @@
 # Needs a Python 3 with pefile (Debian's python3-pefile).
 #   windows_identity.sh ROVNICE_EXE VERSION
 set -eu
-[ -n "$1" ] && [ -f "$1" ] || { echo "skipped: no Windows program was built (needs mingw-w64)"; exit 77; }
+if [ -z "$1" ] || [ ! -f "$1" ]; then
+    echo "skipped: no Windows program was built (needs mingw-w64)"
+    exit 77
+fi
 for python in /usr/bin/python3 python3; do
     if "$python" -c 'import pefile' 2> /dev/null; then
         exec "$python" "$(dirname "$0")/windows_identity.py" "$@"

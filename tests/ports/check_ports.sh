@@ -52,13 +52,16 @@ failed=0
 for arch in "$@"; do
     tree=build/ports/linux-$arch
     start=$(date +%s)
-    cmake --preset "linux-$arch" > "$tree.log" 2>&1 && cmake --build "$tree" --target rovnice >> "$tree.log" 2>&1 ||
-        { tail -30 "$tree.log"; fail "$arch does not build"; }
-    deb_arch="" machine="" elf_kind="" emulator="" program="" libraries=""
+    if ! { cmake --preset "linux-$arch" > "$tree.log" 2>&1 && cmake --build "$tree" --target rovnice >> "$tree.log" 2>&1; }; then
+        tail -30 "$tree.log"
+        fail "$arch does not build"
+    fi
+    elf_kind="" emulator="" program="" libraries=""
+    # shellcheck source=/dev/null  # written by the target's build
     . "$tree/program.env"
     if [ "$arch" = "$host" ]; then emulator=""; else emulator=$(command -v "$emulator"); fi
     echo "== $arch: $(wc -c < "$program") bytes, $elf_kind, ${emulator:-natively}"
-    # (the libraries' paths hold no blanks)
+    # shellcheck disable=SC2086  # one word per library: their paths hold no blanks
     sh tests/install/hardening_test.sh "$program" "$elf_kind" $libraries > "$tree/hardening.log" 2>&1 ||
         { cat "$tree/hardening.log"; failed=1; }
     result=passed
