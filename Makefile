@@ -73,10 +73,13 @@ fuzz:
 	$(CMAKE) --build $(BUILD_DIR)/fuzz -j $(JOBS)
 	FUZZ_SECONDS=$(FUZZ_SECONDS) sh fuzz/run.sh $(BUILD_DIR)/fuzz
 
-# build/windows/rovnice.exe, cross-built with mingw-w64.
+# build/windows/rovnice.exe (64-bit) and build/windows-i686/rovnice.exe
+# (32-bit), cross-built with mingw-w64.
 windows:
 	$(CMAKE) --preset windows > /dev/null
 	$(CMAKE) --build $(BUILD_DIR)/windows --target rovnice -j $(JOBS)
+	$(CMAKE) --preset windows-i686 > /dev/null
+	$(CMAKE) --build $(BUILD_DIR)/windows-i686 --target rovnice -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD_DIR)

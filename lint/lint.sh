@@ -6,7 +6,7 @@
 #  - shellcheck: every shell script, at every severity;
 #  - clang-tidy: the program's sources with the checks of .clang-tidy, each
 #    under the compile commands of the build that compiles it: the default
-#    build for the POSIX side, the Windows build for the Win32 side;
+#    build for the POSIX side, the two Windows builds for the Win32 side;
 #  - cppcheck: the program's sources, for what the compilers do not say.
 # Every finding fails the check; a finding that is not a fault is
 # suppressed where it stands, with its reason.
@@ -85,12 +85,17 @@ configure() {
 configure release "$build"
 # shellcheck disable=SC2046  # as above
 tidy "$build" $(tracked 'src/*.cpp' | grep -v '^src/os/win32_seam\.cpp$') || failed="$failed clang-tidy"
-if command -v x86_64-w64-mingw32-g++ > /dev/null; then
-    configure windows "$build/lint/windows"
-    tidy "$build/lint/windows" src/os/win32_seam.cpp || failed="$failed clang-tidy(windows)"
-else
-    echo "not checked: src/os/win32_seam.cpp, which needs the Windows compiler (g++-mingw-w64-x86-64)"
-fi
+# The Win32 side, as the 64-bit and the 32-bit program compile it.
+for windows in windows:x86_64:g++-mingw-w64-x86-64 windows-i686:i686:g++-mingw-w64-i686; do
+    preset=${windows%%:*} package=${windows##*:} machine=${windows#*:}
+    machine=${machine%%:*}
+    if command -v "$machine-w64-mingw32-g++" > /dev/null; then
+        configure "$preset" "$build/lint/$preset"
+        tidy "$build/lint/$preset" src/os/win32_seam.cpp || failed="$failed clang-tidy($preset)"
+    else
+        echo "not checked as $preset: src/os/win32_seam.cpp, which needs $package"
+    fi
+done
 
 echo "== cppcheck"
 cppcheck --quiet --error-exitcode=1 --inline-suppr --enable=warning,performance,portability \

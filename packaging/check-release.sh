@@ -34,7 +34,8 @@ for clone in "$first" "$second"; do
     echo "make release in $clone: $(($(now) - start)) s"
 done
 differ=0
-for file in "$first"/build/release/* "$first/build/rovnice" "$first/build/windows/rovnice.exe"; do
+for file in "$first"/build/release/* "$first/build/rovnice" "$first/build/windows/rovnice.exe" \
+    "$first/build/windows-i686/rovnice.exe"; do
     other=$second${file#"$first"}
     if cmp -s "$file" "$other"; then
         echo "same: ${file#"$first/"}"

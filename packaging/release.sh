@@ -2,20 +2,19 @@
 # Builds every artifact of a release into OUTPUT_DIR, the same bytes from
 # any clone in any directory at any time: every time stamp is the last
 # commit's, every owner root, every mode set here, no compressor stores
-# a name or a date. For each Linux program, given as its Debian
-# architecture, its machine as uname -m prints it, and its file: a Debian
-# package and a tarball. Then the Windows zip, the source tarball and
-# SHA256SUMS over them all.
-#   release.sh SOURCE_DIR VERSION MAINTAINER MANUAL_DIR WINDOWS_EXE OUTPUT_DIR [DEB_ARCH MACHINE PROGRAM]...
+# a name or a date. Each ARTIFACT names a program and what to make of it:
+#   windows=NAME,EXE       the zip rovnice-VERSION-NAME.zip (win64, win32)
+#   linux=ARCH,MACHINE,PROGRAM
+#                          a Debian package for Debian's architecture ARCH,
+#                          and a tarball for MACHINE, as uname -m prints it
+# Then the source tarball, and SHA256SUMS over them all.
+#   release.sh SOURCE_DIR VERSION MAINTAINER MANUAL_DIR OUTPUT_DIR ARTIFACT...
 # MANUAL_DIR holds the manual pages rovnice.1 and rovnice.cs.1.
 set -eu
 source=$(cd "$1" && pwd -P)
-version=$2 maintainer=$3 manuals=$4 windows=$5 out=$6
-shift 6
-if [ $# -eq 0 ] || [ $(($# % 3)) -ne 0 ]; then
-    echo "release.sh: no Linux programs, or not in threes" >&2
-    exit 2
-fi
+version=$2 maintainer=$3 manuals=$4 out=$5
+shift 5
+[ $# -gt 0 ] || { echo "release.sh: no programs to release" >&2; exit 2; }
 . "$source/packaging/source-tree.sh"
 epoch=$(source_date_epoch "$source")
 export LC_ALL=C TZ=UTC0  # zip keeps local time: make it the same everywhere
@@ -24,7 +23,6 @@ trap 'rm -rf "$work"' EXIT
 rm -rf "$out"
 mkdir -p "$out"
 
-zip=rovnice-$version-win64.zip
 sources=rovnice-$version
 
 # Files as they go into an archive: mode and time fixed.
@@ -48,20 +46,22 @@ tar_gz() {  # tar_gz DIR TOP OUTPUT
 # Windows: the program, the guides, the example and the licence, at the
 # top of the zip, as text for Notepad: CR LF, and a byte-order mark before
 # the Czech guide, so that its letters show right in every version.
-mkdir "$work/windows"
-stage "$windows" "$work/windows/rovnice.exe" 755
-with_crlf "$source/doc/NAVOD.txt" "$work/windows/NAVOD.txt" bom
-with_crlf "$source/doc/GUIDE.txt" "$work/windows/GUIDE.txt"
-with_crlf "$source/doc/soustava.txt" "$work/windows/soustava.txt"
-with_crlf "$source/LICENSE" "$work/windows/LICENSE.txt"
-settle "$work/windows"
-(cd "$work/windows" && zip -q -X -D -9 "$out/$zip" rovnice.exe NAVOD.txt GUIDE.txt soustava.txt LICENSE.txt)
+windows_zip() {  # windows_zip NAME EXE
+    dir=$work/windows-$1
+    mkdir "$dir"
+    stage "$2" "$dir/rovnice.exe" 755
+    with_crlf "$source/doc/NAVOD.txt" "$dir/NAVOD.txt" bom
+    with_crlf "$source/doc/GUIDE.txt" "$dir/GUIDE.txt"
+    with_crlf "$source/doc/soustava.txt" "$dir/soustava.txt"
+    with_crlf "$source/LICENSE" "$dir/LICENSE.txt"
+    settle "$dir"
+    (cd "$dir" && zip -q -X -D -9 "$out/rovnice-$version-$1.zip" rovnice.exe NAVOD.txt GUIDE.txt soustava.txt LICENSE.txt)
+}
 
-# Linux: for each program, the Debian package, and a tarball whose bin
-# and share folders copy as they are into ~/.local or /usr/local.
-while [ $# -gt 0 ]; do
+# Linux: the Debian package, and a tarball whose bin and share folders
+# copy as they are into ~/.local or /usr/local.
+linux_program() {  # linux_program ARCH MACHINE PROGRAM
     arch=$1 machine=$2 program=$3
-    shift 3
     deb=rovnice_${version}_$arch.deb
     sh "$source/packaging/deb.sh" "$source" "$version" "$maintainer" "$program" "$arch" "$manuals" "$out/$deb"
     linux=rovnice-$version-linux-$machine
@@ -75,6 +75,18 @@ while [ $# -gt 0 ]; do
     find "$top" -type d -exec chmod 755 {} +
     settle "$work/linux-$machine"
     tar_gz "$work/linux-$machine" "$linux" "$out/$linux.tar.gz"
+}
+
+for artifact in "$@"; do
+    fields=${artifact#*=}
+    case $artifact in
+    windows=*,*) windows_zip "${fields%%,*}" "${fields#*,}" ;;
+    linux=*,*,*)
+        rest=${fields#*,}
+        linux_program "${fields%%,*}" "${rest%%,*}" "${rest#*,}"
+        ;;
+    *) echo "release.sh: what is $artifact?" >&2; exit 2 ;;
+    esac
 done
 
 # The source: exactly what git tracks at the last commit. A tree without

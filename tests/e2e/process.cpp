@@ -1,6 +1,7 @@
 #include "process.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -197,6 +198,55 @@ bool RunsUnderWine() {
 bool RunsWrapped() {
     return !Setting("ROVNICE_WRAPPER", ROVNICE_WRAPPER).empty();
 }
+
+namespace {
+
+// Whether this kernel can start the wrapper at all: a wrapper built for
+// another kind of machine (wine's 32-bit loader, on a kernel without
+// 32-bit support) fails at exec with ENOEXEC. Returns that errno, or 0.
+int WrapperExecError(const std::string& Wrapper) {
+    int Report[2];
+    if (pipe2(Report, O_CLOEXEC) != 0) Fail("pipe");
+    const pid_t Pid = fork();
+    if (Pid < 0) Fail("fork");
+    if (Pid == 0) {
+        const int Null = open("/dev/null", O_RDWR);
+        for (int Fd = 0; Fd < 3; ++Fd) dup2(Null, Fd);
+        const char* Argv[] = {Wrapper.c_str(), "--version", nullptr};
+        execv(Argv[0], const_cast<char**>(Argv));
+        const int Error = errno;
+        (void)!write(Report[1], &Error, sizeof Error);
+        _exit(127);
+    }
+    close(Report[1]);
+    int Error = 0;
+    if (read(Report[0], &Error, sizeof Error) != static_cast<ssize_t>(sizeof Error)) Error = 0;
+    close(Report[0]);
+    TOutcome Ignored;
+    Reap(Pid, Ignored);
+    return Error;
+}
+
+#ifndef ROVNICE_WRAPPER_NEEDS
+#define ROVNICE_WRAPPER_NEEDS "a kernel that runs the wrapper's kind of program"
+#endif
+
+// Every test of a suite that runs behind a wrapper that this kernel cannot
+// start is skipped, with the reason: it says nothing of the program.
+class TWrapperEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        const std::string Wrapper = Setting("ROVNICE_WRAPPER", ROVNICE_WRAPPER);
+        if (Wrapper.empty() || WrapperExecError(Wrapper) != ENOEXEC) return;
+        GTEST_SKIP() << "this kernel cannot run " << Wrapper << " (Exec format error): needs "
+                     << ROVNICE_WRAPPER_NEEDS;
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const WrapperEnvironment =
+    ::testing::AddGlobalTestEnvironment(new TWrapperEnvironment);
+
+}  // namespace
 
 void ExecCommand(const std::vector<std::string>& Command) {
     ExecChild(Command);

@@ -3,8 +3,8 @@
 # and unpacks that into a scratch root; the installed programs must
 # behave exactly as the built one, the manual page must render without a
 # warning, lintian must accept the package, and a release must hold
-# exactly its five artifacts, each as promised, the same bytes each time.
-#   install_test.sh SOURCE_DIR BUILD_DIR VERSION manual|install|package|lintian|release [WINDOWS_EXE]
+# exactly its six artifacts, each as promised, the same bytes each time.
+#   install_test.sh SOURCE_DIR BUILD_DIR VERSION manual|install|package|lintian|release [WIN64_EXE WIN32_EXE]
 set -eu
 source=$1
 build=$2
@@ -142,39 +142,46 @@ lintian)
 release)
     # A release of this build's program alone: what make release makes
     # for each Linux target, checked here for one.
-    windows=$5
-    [ -f "$windows" ] || { echo "skipped: no Windows program was built (needs mingw-w64)"; exit 77; }
+    win64=${5:-} win32=${6:-}
+    [ -f "$win64" ] || { echo "skipped: no 64-bit Windows program was built (needs g++-mingw-w64-x86-64)"; exit 77; }
+    [ -f "$win32" ] || { echo "skipped: no 32-bit Windows program was built (needs g++-mingw-w64-i686)"; exit 77; }
     release() {
-        sh "$source/packaging/release.sh" "$source" "$version" "$maintainer" "$build" "$windows" "$1" \
-            "$deb_arch" "$machine" "$build/rovnice" > /dev/null 2> "$work/release.log" ||
-            { cat "$work/release.log" >&2; fail "release.sh failed"; }
+        sh "$source/packaging/release.sh" "$source" "$version" "$maintainer" "$build" "$1" \
+            "windows=win64,$win64" "windows=win32,$win32" "linux=$deb_arch,$machine,$build/rovnice" \
+            > /dev/null 2> "$work/release.log" || { cat "$work/release.log" >&2; fail "release.sh failed"; }
     }
     release "$work/out"
     top=rovnice-$version-linux-$machine
-    (cd "$work/out" && ls) > "$work/files"
-    printf '%s\n' SHA256SUMS "$top.tar.gz" "rovnice-$version-win64.zip" "rovnice-$version.tar.gz" \
-        "rovnice_${version}_$deb_arch.deb" | cmp -s - "$work/files" ||
-        { cat "$work/files" >&2; fail "other artifacts than the five"; }
+    (cd "$work/out" && printf '%s\n' *) > "$work/files"
+    printf '%s\n' SHA256SUMS "$top.tar.gz" "rovnice-$version-win32.zip" "rovnice-$version-win64.zip" \
+        "rovnice-$version.tar.gz" "rovnice_${version}_$deb_arch.deb" | cmp -s - "$work/files" ||
+        { cat "$work/files" >&2; fail "other artifacts than the six"; }
     (cd "$work/out" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not check"
-    [ "$(wc -l < "$work/out/SHA256SUMS")" -eq 4 ] || fail "SHA256SUMS does not cover every artifact"
+    [ "$(wc -l < "$work/out/SHA256SUMS")" -eq 5 ] || fail "SHA256SUMS does not cover every artifact"
 
-    # Windows: the program, and texts with CR LF line ends for Notepad; the
-    # Czech guide after a byte-order mark, so that Notepad reads it as UTF-8.
-    mkdir "$work/zip"
-    (cd "$work/zip" && unzip -q "$work/out/rovnice-$version-win64.zip")
-    [ "$(cd "$work/zip" && printf '%s ' *)" = "GUIDE.txt LICENSE.txt NAVOD.txt rovnice.exe soustava.txt " ] ||
-        fail "the zip holds other files: $(cd "$work/zip" && printf '%s ' *)"
-    cmp -s "$work/zip/rovnice.exe" "$windows" || fail "the zip holds another rovnice.exe"
-    for text in NAVOD GUIDE soustava LICENSE; do
-        file=$work/zip/$text.txt
-        [ "$(grep -c "$(printf '\r')\$" "$file")" -eq "$(wc -l < "$file")" ] || fail "$text.txt has lines without CR LF"
+    # Windows, 64-bit and 32-bit: the program, and texts with CR LF line
+    # ends for Notepad; the Czech guide after a byte-order mark, so that
+    # Notepad reads it as UTF-8.
+    for kind in win64 win32; do
+        zip=$work/$kind
+        mkdir "$zip"
+        (cd "$zip" && unzip -q "$work/out/rovnice-$version-$kind.zip")
+        [ "$(cd "$zip" && printf '%s ' *)" = "GUIDE.txt LICENSE.txt NAVOD.txt rovnice.exe soustava.txt " ] ||
+            fail "the $kind zip holds other files: $(cd "$zip" && printf '%s ' *)"
+        if [ $kind = win64 ]; then exe=$win64; else exe=$win32; fi
+        cmp -s "$zip/rovnice.exe" "$exe" || fail "the $kind zip holds another rovnice.exe"
+        for text in NAVOD GUIDE soustava LICENSE; do
+            file=$zip/$text.txt
+            [ "$(grep -c "$(printf '\r')\$" "$file")" -eq "$(wc -l < "$file")" ] ||
+                fail "$kind: $text.txt has lines without CR LF"
+        done
+        [ "$(head -c 3 "$zip/NAVOD.txt" | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail "$kind: NAVOD.txt has no byte-order mark"
+        tail -c +4 "$zip/NAVOD.txt" | tr -d '\r' | cmp -s - "$source/doc/NAVOD.txt" || fail "$kind: NAVOD.txt is not the guide"
+        tr -d '\r' < "$zip/GUIDE.txt" | cmp -s - "$source/doc/GUIDE.txt" || fail "$kind: GUIDE.txt is not the guide"
+        tr -d '\r' < "$zip/LICENSE.txt" | cmp -s - "$source/LICENSE" || fail "$kind: LICENSE.txt is not the licence"
+        "$build/rovnice" < "$zip/soustava.txt" | tr -d '\r' | grep -qx 'Hlavni determinant je: 51948' ||
+            fail "the $kind zip's soustava.txt does not give the guides' result"
     done
-    [ "$(head -c 3 "$work/zip/NAVOD.txt" | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail "NAVOD.txt has no byte-order mark"
-    tail -c +4 "$work/zip/NAVOD.txt" | tr -d '\r' | cmp -s - "$source/doc/NAVOD.txt" || fail "NAVOD.txt is not the guide"
-    tr -d '\r' < "$work/zip/GUIDE.txt" | cmp -s - "$source/doc/GUIDE.txt" || fail "GUIDE.txt is not the guide"
-    tr -d '\r' < "$work/zip/LICENSE.txt" | cmp -s - "$source/LICENSE" || fail "LICENSE.txt is not the licence"
-    "$build/rovnice" < "$work/zip/soustava.txt" | tr -d '\r' | grep -qx 'Hlavni determinant je: 51948' ||
-        fail "the zip's soustava.txt does not give the guides' result"
 
     # Linux without dpkg: the guides at the top, and bin and share as they
     # go into ~/.local or /usr/local.
