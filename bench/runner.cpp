@@ -1,4 +1,6 @@
-// Measures rovnice against the floor program, side by side in one run.
+// Measures rovnice against the floor program, side by side in one run;
+// and, when given, the WebAssembly module against an empty module under
+// the same WASI runtime, whose own start-up is that floor.
 //
 // Every figure is a median over runs that alternate between the two
 // programs, so that whatever else the machine does falls on both alike.
@@ -129,14 +131,21 @@ struct TComparison {
     std::vector<std::string> FloorCommand;  // the floor with the write sizes of this input
 };
 
+TComparison ComparePrograms(const char* Title, const std::string& Measure, const TProgram& RovniceProgram,
+                            const TProgram& FloorProgram, const std::string& InputPath, int Runs);
+
 TComparison Compare(const char* Title, const std::string& Measure, const std::string& Rovnice,
                     const std::string& Floor, const std::string& InputPath, int Runs) {
     std::string Output;
     RunOnce(Measure, {"rovnice", {Rovnice}}, InputPath, "", &Output);
     TProgram FloorProgram{"floor", {Floor}};
     for (const std::string& Size : ConsoleWriteSizes(Output)) FloorProgram.Arguments.push_back(Size);
-    const TProgram RovniceProgram{"rovnice", {Rovnice}};
+    return ComparePrograms(Title, Measure, {"rovnice", {Rovnice}}, FloorProgram, InputPath, Runs);
+}
 
+// The two programs run by turns, Runs times each after a few to warm up.
+TComparison ComparePrograms(const char* Title, const std::string& Measure, const TProgram& RovniceProgram,
+                            const TProgram& FloorProgram, const std::string& InputPath, int Runs) {
     std::vector<double> RovniceTimes, FloorTimes, RovniceMemory, FloorMemory;
     for (int Warm = 0; Warm < 5; ++Warm) {
         RunOnce(Measure, RovniceProgram, InputPath, "/dev/null");
@@ -156,11 +165,21 @@ TComparison Compare(const char* Title, const std::string& Measure, const std::st
     const TComparison Result{Median(RovniceTimes) / Median(FloorTimes),
                              Median(RovniceMemory) / Median(FloorMemory), FloorProgram.Arguments};
     std::printf("%s (%d runs each)\n", Title, Runs);
-    std::printf("  time     rovnice %9.1f us   floor %9.1f us   ratio %.3f\n", Median(RovniceTimes) * 1e6,
-                Median(FloorTimes) * 1e6, Result.TimeRatio);
-    std::printf("  memory   rovnice %9.0f KiB  floor %9.0f KiB  ratio %.3f\n", Median(RovniceMemory),
-                Median(FloorMemory), Result.MemoryRatio);
+    std::printf("  time     %-7s %9.1f us   %-5s %9.1f us   ratio %.3f\n", RovniceProgram.Name.c_str(),
+                Median(RovniceTimes) * 1e6, FloorProgram.Name.c_str(), Median(FloorTimes) * 1e6,
+                Result.TimeRatio);
+    std::printf("  memory   %-7s %9.0f KiB  %-5s %9.0f KiB  ratio %.3f\n", RovniceProgram.Name.c_str(),
+                Median(RovniceMemory), FloorProgram.Name.c_str(), Median(FloorMemory), Result.MemoryRatio);
     return Result;
+}
+
+long FileSize(const std::string& Path) {
+    FILE* File = std::fopen(Path.c_str(), "rb");
+    if (File == nullptr) Die("open " + Path);
+    std::fseek(File, 0, SEEK_END);
+    const long Size = std::ftell(File);
+    std::fclose(File);
+    return Size;
 }
 
 // User-space instructions of one run under callgrind, or 0 without valgrind.
@@ -211,15 +230,22 @@ std::string WriteTemp(const char* Stem, const std::string& Head, std::size_t Fil
 // Most of rovnice's instructions are its start-up: a static PIE relocates
 // itself and sets up its stack canary before the dialogue begins.
 constexpr double InstructionAim = 2.25;
+// Under a WASI runtime nearly all of a run is the runtime's own start-up
+// and the compiling of the module; the module should add little to it.
+constexpr double WasiTimeAim = 1.10;
+constexpr long WasiSizeAim = 32 * 1024;
 
 int main(int argc, char** argv) {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: %s MEASURE ROVNICE FLOOR [RUNS] [LONG_LINE_MIB]\n", argv[0]);
+    if (argc < 6) {
+        std::fprintf(stderr,
+                     "usage: %s MEASURE ROVNICE FLOOR RUNS LONG_LINE_MIB [WASI_RUNNER MODULE EMPTY_MODULE]\n",
+                     argv[0]);
         return 2;
     }
     const std::string Measure = argv[1], Rovnice = argv[2], Floor = argv[3];
-    const int Runs = argc > 4 ? std::atoi(argv[4]) : 400;
-    const std::size_t LongMib = argc > 5 ? std::strtoul(argv[5], nullptr, 10) : 256;
+    const int Runs = std::atoi(argv[4]);
+    const std::size_t LongMib = std::strtoul(argv[5], nullptr, 10);
+    const bool Wasi = argc > 8;
 
     // A whole dialogue: 110 numbers of mixed sizes and signs, then the pauses.
     std::string Dialogue;
@@ -247,6 +273,17 @@ int main(int argc, char** argv) {
                     InstructionAim);
     else
         std::printf("  valgrind is not available\n\n");
+
+    if (Wasi) {
+        const std::string Runner = argv[6], Module = argv[7], Empty = argv[8];
+        const TComparison UnderRunner = ComparePrograms(
+            "The WebAssembly module's whole dialogue under the WASI runner, against an empty module", Measure,
+            {"module", {Runner, Module}}, {"empty", {Runner, Empty}}, DialoguePath, std::max(20, Runs / 10));
+        std::printf("  time ratio %.3f (aim <= %.2f); module %ld bytes (aim <= %ld)\n\n",
+                    UnderRunner.TimeRatio, WasiTimeAim, FileSize(Module), WasiSizeAim);
+    } else {
+        std::printf("The WebAssembly module: not built, or no WASI runner (node)\n\n");
+    }
 
     std::printf("Limits: dialogue time <= 1.15, memory <= 1.25; long line time <= 1.25, memory <= 1.25\n");
     const bool Within = Whole.TimeRatio <= 1.15 && Whole.MemoryRatio <= 1.25 && Long.TimeRatio <= 1.25 &&

@@ -6,7 +6,8 @@
 #  - shellcheck: every shell script, at every severity;
 #  - clang-tidy: the program's sources with the checks of .clang-tidy, each
 #    under the compile commands of the build that compiles it: the default
-#    build for the POSIX side, the two Windows builds for the Win32 side;
+#    build for the POSIX side, the two Windows builds for the Win32 side,
+#    the WebAssembly build for the WASI side;
 #  - cppcheck: the program's sources, for what the compilers do not say.
 # Every finding fails the check; a finding that is not a fault is
 # suppressed where it stands, with its reason.
@@ -60,8 +61,13 @@ tidy() {
     database=$1
     shift
     compiler=$(sed -n 's/^ *"command": "\([^ "]*\).*/\1/p' "$database/compile_commands.json" | head -n 1)
-    headers=$(echo | "$compiler" -xc++ -E -v - 2>&1 | sed -n '/<\.\.\.> search starts/,/End of/p' |
-        grep -E 'c\+\+|mingw32/include$' | sed -n 's/^ \(\/.*\)/--extra-arg=-isystem\1/p')
+    headers=""
+    case $compiler in
+    *mingw32-*)
+        headers=$(echo | "$compiler" -xc++ -E -v - 2>&1 | sed -n '/<\.\.\.> search starts/,/End of/p' |
+            grep -E 'c\+\+|mingw32/include$' | sed -n 's/^ \(\/.*\)/--extra-arg=-isystem\1/p')
+        ;;
+    esac
     # The release build sets every local to zero; clang 14 takes that
     # only behind a flag of its own. A case that runs on into the next
     # is a fault unless it says so ([[fallthrough]]).
@@ -85,15 +91,19 @@ configure() {
 configure release "$build"
 # shellcheck disable=SC2046  # as above
 tidy "$build" $(tracked 'src/*.cpp' | grep -v '^src/os/win32_seam\.cpp$') || failed="$failed clang-tidy"
-# The Win32 side, as the 64-bit and the 32-bit program compile it.
-for windows in windows:x86_64:g++-mingw-w64-x86-64 windows-i686:i686:g++-mingw-w64-i686; do
-    preset=${windows%%:*} package=${windows##*:} machine=${windows#*:}
-    machine=${machine%%:*}
-    if command -v "$machine-w64-mingw32-g++" > /dev/null; then
-        configure "$preset" "$build/lint/$preset"
-        tidy "$build/lint/$preset" src/os/win32_seam.cpp || failed="$failed clang-tidy($preset)"
+# The other sides of the seam, each as its own build compiles it: the
+# Win32 side as the 64-bit and the 32-bit program, the WASI side as the
+# WebAssembly module. PRESET FILE COMPILER PACKAGE:
+for side in "windows src/os/win32_seam.cpp x86_64-w64-mingw32-g++ g++-mingw-w64-x86-64" \
+    "windows-i686 src/os/win32_seam.cpp i686-w64-mingw32-g++ g++-mingw-w64-i686" \
+    "wasm32-wasi src/os/wasi_seam.cpp clang++ wasi-libc"; do
+    # shellcheck disable=SC2086  # the four words of a side
+    set -- $side
+    if command -v "$3" > /dev/null && { [ "$1" != wasm32-wasi ] || [ -f /usr/lib/wasm32-wasi/libc.a ]; }; then
+        configure "$1" "$build/lint/$1"
+        tidy "$build/lint/$1" "$2" || failed="$failed clang-tidy($1)"
     else
-        echo "not checked as $preset: src/os/win32_seam.cpp, which needs $package"
+        echo "not checked as $1: $2, which needs $4"
     fi
 done
 

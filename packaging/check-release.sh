@@ -35,7 +35,7 @@ for clone in "$first" "$second"; do
 done
 differ=0
 for file in "$first"/build/release/* "$first/build/rovnice" "$first/build/windows/rovnice.exe" \
-    "$first/build/windows-i686/rovnice.exe"; do
+    "$first/build/windows-i686/rovnice.exe" "$first/build/wasm32-wasi/rovnice.wasm"; do
     other=$second${file#"$first"}
     if cmp -s "$file" "$other"; then
         echo "same: ${file#"$first/"}"

@@ -4,6 +4,7 @@
 # commit's, every owner root, every mode set here, no compressor stores
 # a name or a date. Each ARTIFACT names a program and what to make of it:
 #   windows=NAME,EXE       the zip rovnice-VERSION-NAME.zip (win64, win32)
+#   wasm=MODULE            the module as rovnice-VERSION-wasm32-wasi.wasm
 #   linux=ARCH,MACHINE,PROGRAM
 #                          a Debian package for Debian's architecture ARCH,
 #                          and a tarball for MACHINE, as uname -m prints it
@@ -81,6 +82,10 @@ for artifact in "$@"; do
     fields=${artifact#*=}
     case $artifact in
     windows=*,*) windows_zip "${fields%%,*}" "${fields#*,}" ;;
+    wasm=*)
+        stage "$fields" "$out/rovnice-$version-wasm32-wasi.wasm" 644
+        touch -d "@$epoch" "$out/rovnice-$version-wasm32-wasi.wasm"
+        ;;
     linux=*,*,*)
         rest=${fields#*,}
         linux_program "${fields%%,*}" "${rest%%,*}" "${rest#*,}"

@@ -54,13 +54,21 @@ void TConsole::WriteLineEnd() {
     if (OutputIsConsole) WriteOutBuffer();
 }
 
+// Kept to a few instructions: a run makes 173 tests, and all but the last
+// of a failing run find nothing.
+#if ROVNICE_SITE_FROM_SOURCE
+void TConsole::CheckIo(TSourceSite Site) {
+    ++Tests;
+    if (ErrorCode != 0) [[unlikely]]
+        Raise(Site.Position);
+}
+#else
 void TConsole::CheckIo() {
     ++Tests;
-    // Kept to a few instructions: a run makes 173 tests, and all but the
-    // last of a failing run find nothing.
     if (ErrorCode != 0) [[unlikely]]
         Raise(ROVNICE_RETURN_ADDRESS());
 }
+#endif
 
 void TConsole::Raise(std::uintptr_t Site) {
     const std::int32_t Code = ErrorCode;

@@ -43,7 +43,27 @@ public:
     void WriteLineEnd();
 
     // A whole line: its pieces, the line end, then the test. Inlined so
-    // that the test belongs to the caller's line, each its own test site.
+    // that the test belongs to the caller's line, each its own test site
+    // (where a site is its place in the source, the caller's place is
+    // handed on).
+#if ROVNICE_SITE_FROM_SOURCE
+    [[gnu::always_inline]] inline void WriteLine(std::string_view Text, TSourceSite Site = {}) {
+        Write(Text);
+        WriteLineEnd();
+        CheckIo(Site);
+    }
+    [[gnu::always_inline]] inline void WriteLine(std::string_view Text, std::int32_t Value,
+                                                 TSourceSite Site = {}) {
+        Write(Text);
+        Write(Value);
+        WriteLineEnd();
+        CheckIo(Site);
+    }
+    [[gnu::always_inline]] inline void WriteLine(TSourceSite Site = {}) {
+        WriteLineEnd();
+        CheckIo(Site);
+    }
+#else
     [[gnu::always_inline]] inline void WriteLine(std::string_view Text) {
         Write(Text);
         WriteLineEnd();
@@ -59,6 +79,7 @@ public:
         WriteLineEnd();
         CheckIo();
     }
+#endif
 
     // Number reader: skips separators, reads a token of at most 32 token
     // characters and converts it. Returns 0 at the end of input; sets the
@@ -73,18 +94,28 @@ public:
     // and raised as an EInOutError whose position is that of the caller,
     // so every call site is a test site of its own. Returns only when no
     // error was pending.
+#if ROVNICE_SITE_FROM_SOURCE
+    ROVNICE_NOINLINE void CheckIo(TSourceSite Site = {});
+#else
     ROVNICE_NOINLINE void CheckIo();
+#endif
 
     // Writes out what the buffer holds; a failure is recorded in the
     // error state like any other. Used at the normal end, and just before
     // the failure report (where a CheckIo follows).
     void WriteOutBuffer();
 
-    std::int32_t PendingError() const { return ErrorCode; }
+    std::int32_t PendingError() const {
+        return ErrorCode;
+    }
     // How many tests of the error state the run has made, the one that
     // raised included: which statement a run ended in.
-    std::uint32_t TestCount() const { return Tests; }
-    TOsSeam& System() { return Os; }
+    std::uint32_t TestCount() const {
+        return Tests;
+    }
+    TOsSeam& System() {
+        return Os;
+    }
 
 private:
     static constexpr int EndOfInput = -1;
@@ -134,7 +165,9 @@ private:
         return Character;
     }
     // Hands the byte that Fetch just returned back to the input.
-    void PushBack() { --InputPosition; }
+    void PushBack() {
+        --InputPosition;
+    }
 
     TOsSeam& Os;
     TFailureHandler Handler;

@@ -195,6 +195,11 @@ bool RunsUnderWine() {
     return Setting("ROVNICE_WRAPPER", ROVNICE_WRAPPER).find("wine") != std::string::npos;
 }
 
+bool RunsUnderWasi() {
+    const std::string Path = ProgramPath();
+    return Path.size() >= 5 && Path.compare(Path.size() - 5, 5, ".wasm") == 0;
+}
+
 bool RunsWrapped() {
     return !Setting("ROVNICE_WRAPPER", ROVNICE_WRAPPER).empty();
 }

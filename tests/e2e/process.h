@@ -41,6 +41,8 @@ std::string ProgramPath();
 std::vector<std::string> ProgramCommand(const std::string& Path = ProgramPath());
 std::string ModuleName();
 bool RunsUnderWine();
+// The program is a WebAssembly module, run by a WASI runtime.
+bool RunsUnderWasi();
 // The program runs behind a wrapper (wine, an emulator), which starts
 // slower and stands between the program and the system.
 bool RunsWrapped();

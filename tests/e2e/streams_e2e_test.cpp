@@ -44,6 +44,8 @@ std::string ReportPosition(const TOutcome& Outcome, const std::string& Message) 
 
 // Tests that rest on a mechanism of Linux itself (strace, terminals,
 // resource limits, /proc) do not apply to the Windows program under wine.
+// Under a WASI runtime they do: the runtime makes the module's calls to
+// Linux, as qemu does for a program of another machine.
 #define LINUX_ONLY() \
     if (RunsUnderWine()) GTEST_SKIP() << "needs Linux itself, not a Windows program under wine"
 
@@ -51,18 +53,32 @@ std::string ReportPosition(const TOutcome& Outcome, const std::string& Message) 
 // On Linux the program takes no handle for a closed descriptor (104, 105)
 // and meets the system's errno otherwise. Wine hands the program a handle
 // even for a closed descriptor, and the failing ReadFile or WriteFile
-// reports its own error number.
+// reports its own error number. WASI has errno's names with numbers of
+// its own; node opens /dev/null on a closed descriptor 0, 1 or 2 before
+// the module starts, and reports a directory as input as EBADF, so those
+// cases cannot be shown there (0: skipped).
 struct TSystemErrors {
-    std::int32_t ClosedOutput, ClosedInput, DirectoryInput, FullDevice, ReaderGone;
+    std::int32_t ClosedOutput, ClosedInput, DirectoryInput, FullDevice, ReaderGone, FileTooLarge,
+        TerminalGone;
 };
 
 const TSystemErrors& SystemErrors() {
-    static const TSystemErrors Linux{105, 104, 21 /* EISDIR */, 28 /* ENOSPC */, 32 /* EPIPE */};
-    static const TSystemErrors Wine{6 /* ERROR_INVALID_HANDLE */, 1 /* ERROR_INVALID_FUNCTION */,
-                                    1 /* ERROR_INVALID_FUNCTION */, 112 /* ERROR_DISK_FULL */,
-                                    233 /* ERROR_PIPE_NOT_CONNECTED */};
-    return RunsUnderWine() ? Wine : Linux;
+    static const TSystemErrors Linux{
+        105, 104, 21 /* EISDIR */, 28 /* ENOSPC */, 32 /* EPIPE */, 27 /* EFBIG */, 5 /* EIO */};
+    static const TSystemErrors Wine{6 /* ERROR_INVALID_HANDLE */,
+                                    1 /* ERROR_INVALID_FUNCTION */,
+                                    1 /* ERROR_INVALID_FUNCTION */,
+                                    112 /* ERROR_DISK_FULL */,
+                                    233 /* ERROR_PIPE_NOT_CONNECTED */,
+                                    0,
+                                    0};
+    static const TSystemErrors Wasi{0, 0, 0, 51 /* ENOSPC */, 64 /* EPIPE */, 22 /* EFBIG */, 29 /* EIO */};
+    return RunsUnderWine() ? Wine : RunsUnderWasi() ? Wasi : Linux;
 }
+
+constexpr const char* NotUnderNode =
+    "node opens /dev/null on a closed descriptor 0, 1 or 2 before the module starts, and gives EBADF "
+    "for a directory as input";
 
 std::string IoError(std::int32_t Code) {
     return "I/O error " + std::to_string(Code) + ".";
@@ -84,34 +100,56 @@ pid_t StartOnPipes(const int In[2], const int Out[2], const int Err[2]) {
 
 // ---- Failing streams -------------------------------------------------------
 
-TEST(FailingStreams, AnOutputThatCannotBeWrittenFailsTheGreeting) {
+// Each case of the two tables below is a test of its own, so that a case
+// that a system cannot show is skipped, saying why, and the others run.
+struct TFailedOutput {
+    const char* Name;
+    TOutputTarget Output;
+    std::int32_t TSystemErrors::*Code;
+};
+
+class AnOutputThatCannotBeWritten : public ::testing::TestWithParam<TFailedOutput> {};
+
+TEST_P(AnOutputThatCannotBeWritten, FailsTheGreeting) {
     // /dev/full is a character device, so the greeting is written out at its line end.
-    const std::pair<TOutputTarget, std::int32_t> Outputs[] = {
-        {TOutputTarget::Closed, SystemErrors().ClosedOutput},
-        {TOutputTarget::DevFull, SystemErrors().FullDevice},
-    };
-    for (const auto& [Output, Code] : Outputs) {
-        TLaunch Setup = Program(DialogueInput(Sample));
-        Setup.Output = Output;
-        const TOutcome Outcome = Launch(Setup);
-        ReportPosition(Outcome, IoError(Code));
-        EXPECT_EQ(Outcome.Stdout, "");
-    }
+    const std::int32_t Code = SystemErrors().*GetParam().Code;
+    if (Code == 0) GTEST_SKIP() << NotUnderNode;
+    TLaunch Setup = Program(DialogueInput(Sample));
+    Setup.Output = GetParam().Output;
+    const TOutcome Outcome = Launch(Setup);
+    ReportPosition(Outcome, IoError(Code));
+    EXPECT_EQ(Outcome.Stdout, "");
 }
 
-TEST(FailingStreams, AnInputThatCannotBeReadFailsTheFirstNumber) {
-    const std::pair<TInputKind, std::int32_t> Inputs[] = {
-        {TInputKind::Closed, SystemErrors().ClosedInput},
-        {TInputKind::Directory, SystemErrors().DirectoryInput},
-    };
-    for (const auto& [Input, Code] : Inputs) {
-        TLaunch Setup = Program("");
-        Setup.Input = Input;
-        const TOutcome Outcome = Launch(Setup);
-        ReportPosition(Outcome, IoError(Code));
-        EXPECT_EQ(Outcome.Stdout, OpeningLines());  // written out before the report
-    }
+INSTANTIATE_TEST_SUITE_P(
+    FailingStreams, AnOutputThatCannotBeWritten,
+    ::testing::Values(TFailedOutput{"Closed", TOutputTarget::Closed, &TSystemErrors::ClosedOutput},
+                      TFailedOutput{"DevFull", TOutputTarget::DevFull, &TSystemErrors::FullDevice}),
+    [](const auto& Case) { return std::string(Case.param.Name); });
+
+struct TFailedInput {
+    const char* Name;
+    TInputKind Input;
+    std::int32_t TSystemErrors::*Code;
+};
+
+class AnInputThatCannotBeRead : public ::testing::TestWithParam<TFailedInput> {};
+
+TEST_P(AnInputThatCannotBeRead, FailsTheFirstNumber) {
+    const std::int32_t Code = SystemErrors().*GetParam().Code;
+    if (Code == 0) GTEST_SKIP() << NotUnderNode;
+    TLaunch Setup = Program("");
+    Setup.Input = GetParam().Input;
+    const TOutcome Outcome = Launch(Setup);
+    ReportPosition(Outcome, IoError(Code));
+    EXPECT_EQ(Outcome.Stdout, OpeningLines());  // written out before the report
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    FailingStreams, AnInputThatCannotBeRead,
+    ::testing::Values(TFailedInput{"Closed", TInputKind::Closed, &TSystemErrors::ClosedInput},
+                      TFailedInput{"Directory", TInputKind::Directory, &TSystemErrors::DirectoryInput}),
+    [](const auto& Case) { return std::string(Case.param.Name); });
 
 TEST(FailingStreams, AFileSizeLimitKeepsEveryByteDeliveredBeforeIt) {
     // SIGXFSZ at its default would end the run without a report; the
@@ -124,7 +162,7 @@ TEST(FailingStreams, AFileSizeLimitKeepsEveryByteDeliveredBeforeIt) {
     Setup.FileSizeLimit = Limit;
     const TOutcome Outcome = Launch(Setup);
     EXPECT_EQ(Outcome.Signal, 0);
-    ReportPosition(Outcome, "I/O error 27.");  // EFBIG
+    ReportPosition(Outcome, IoError(SystemErrors().FileTooLarge));
     EXPECT_EQ(Outcome.Stdout, Transcript(Sample).substr(0, Limit));
 }
 
@@ -136,7 +174,7 @@ TEST(FailingStreams, LosingTheLastPartialBlockIsReportedNotSuccess) {
     Setup.Output = TOutputTarget::File;
     Setup.FileSizeLimit = static_cast<long>(Expected.size() / 128 * 128);  // every whole block fits
     const TOutcome Outcome = Launch(Setup);
-    ReportPosition(Outcome, "I/O error 27.");  // EFBIG, at the write-out of the normal end
+    ReportPosition(Outcome, IoError(SystemErrors().FileTooLarge));  // at the write-out of the normal end
     EXPECT_EQ(Outcome.Stdout, Expected.substr(0, Expected.size() / 128 * 128));
 }
 
@@ -237,7 +275,7 @@ TEST(FailingStreams, ATerminalWhoseOtherSideClosesMidStreamFailsTheRead) {
     ASSERT_TRUE(WIFEXITED(Status));
     EXPECT_EQ(WEXITSTATUS(Status), 1);
     EXPECT_EQ(Stdout, TranscriptUntilInput(1, 4));
-    EXPECT_TRUE(IsReport(Stderr, ModuleName(), "I/O error 5.")) << Stderr;  // EIO
+    EXPECT_TRUE(IsReport(Stderr, ModuleName(), IoError(SystemErrors().TerminalGone))) << Stderr;
 }
 
 // ---- Failure report ---------------------------------------------------------
@@ -280,7 +318,7 @@ TEST(FailureReport, PositionsAreFixedPerSiteAndDifferBetweenSites) {
         TLaunch Setup = Program(DialogueInput(Sample));
         Setup.Output = TOutputTarget::File;
         Setup.FileSizeLimit = static_cast<long>(Transcript(Sample).size() / 128 * 128);
-        EXPECT_TRUE(Sites.insert(ReportPosition(Launch(Setup), "I/O error 27.")).second);
+        EXPECT_TRUE(Sites.insert(ReportPosition(Launch(Setup), IoError(SystemErrors().FileTooLarge))).second);
     }
 }
 
@@ -513,7 +551,27 @@ TEST(File, HoldsNothingUntilTheFirstBlockIsFull) {
 // A parent may hand over a pipe in non-blocking mode, where a read with
 // nothing there, or a write to a full pipe, says EAGAIN instead of
 // waiting. The program must wait all the same, without spinning: it
-// then sleeps, so its processor time stays far below the wall time.
+// then sleeps. The test holds each piece back for a while once the
+// program waits for it; a program that spun instead would spend at least
+// that time on the processor, and one that waits spends next to none
+// beyond what the same run takes with nothing held back. A wrapper (a
+// WASI runtime, an emulator) spends a good deal of its own at start, so
+// that run is measured too, and the pieces are held back longer.
+std::chrono::milliseconds HoldBack() {
+    return std::chrono::milliseconds(RunsWrapped() ? 10 : 2);
+}
+
+// The processor time of a run on Input with nothing held back.
+double UnheldProcessorSeconds(const std::string& Input) {
+    return Launch(Program(Input)).ProcessorSeconds;
+}
+
+void ExpectNoSpinning(const char* What, std::size_t Pieces, double Processor, double Unheld) {
+    const double HeldBack = static_cast<double>(Pieces) * std::chrono::duration<double>(HoldBack()).count();
+    std::printf("non-blocking %s: %zu pieces held back %.3f s in all; processor %.3f s, %.3f s unheld\n",
+                What, Pieces, HeldBack, Processor, Unheld);
+    EXPECT_LT(Processor - Unheld, HeldBack / 3);
+}
 
 void SetNonBlocking(int Fd) {
     ASSERT_EQ(fcntl(Fd, F_SETFL, fcntl(Fd, F_GETFL) | O_NONBLOCK), 0);
@@ -527,10 +585,6 @@ std::string DrainAll(int Fd) {
     return Bytes;
 }
 
-double SecondsSince(std::chrono::steady_clock::time_point Start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
-}
-
 TEST(NonBlocking, AnInputPipeFedSlowlyInSmallPiecesIsWaitedFor) {
     LINUX_ONLY();
     int In[2], Out[2], Err[2];
@@ -538,7 +592,6 @@ TEST(NonBlocking, AnInputPipeFedSlowlyInSmallPiecesIsWaitedFor) {
     ASSERT_EQ(pipe(Out), 0);
     ASSERT_EQ(pipe(Err), 0);
     SetNonBlocking(In[0]);
-    const auto Start = std::chrono::steady_clock::now();
     const pid_t Pid = StartOnPipes(In, Out, Err);
     close(Out[1]);
     close(Err[1]);
@@ -549,7 +602,7 @@ TEST(NonBlocking, AnInputPipeFedSlowlyInSmallPiecesIsWaitedFor) {
     constexpr std::size_t Piece = 5;
     for (std::size_t At = 0; At < Input.size(); At += Piece) {
         WaitUntilBlocked(Pid, In[0]);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(HoldBack());
         const std::string Part = Input.substr(At, Piece);
         ASSERT_EQ(write(In[1], Part.data(), Part.size()), static_cast<ssize_t>(Part.size()));
     }
@@ -561,21 +614,19 @@ TEST(NonBlocking, AnInputPipeFedSlowlyInSmallPiecesIsWaitedFor) {
     close(Out[0]);
     close(Err[0]);
     Reap(Pid, Outcome);
-    const double Wall = SecondsSince(Start);
     EXPECT_EQ(Outcome.ExitCode, 0);
     EXPECT_EQ(Outcome.Stdout, Transcript(Sample));
     EXPECT_EQ(Outcome.Stderr, "");
-    std::printf("non-blocking input: %zu pieces, wall %.3f s, processor %.3f s\n",
-                (Input.size() + Piece - 1) / Piece, Wall, Outcome.ProcessorSeconds);
-    EXPECT_LT(Outcome.ProcessorSeconds, Wall / 3);
+    ExpectNoSpinning("input", (Input.size() + Piece - 1) / Piece, Outcome.ProcessorSeconds,
+                     UnheldProcessorSeconds(Input));
 }
 
 // Runs the program on Input, whole in a pipe, with its descriptor Target
 // (1 or 2) on a non-blocking pipe that is full but for 40 bytes: too
 // little for the first 128-byte block or the report. The reader drains it
 // a little at a time, each time once the program sleeps. What arrived
-// behind the filling is in the outcome; Wall is the run's wall time.
-TOutcome RunIntoANearlyFullPipe(int Target, const std::string& Input, double& Wall) {
+// behind the filling is in the outcome; Pieces is how many reads it took.
+TOutcome RunIntoANearlyFullPipe(int Target, const std::string& Input, std::size_t& Pieces) {
     TOutcome Outcome;
     int In[2], Full[2], Other[2];
     if (pipe(In) != 0 || pipe(Full) != 0 || pipe(Other) != 0) throw std::runtime_error("pipe");
@@ -586,7 +637,6 @@ TOutcome RunIntoANearlyFullPipe(int Target, const std::string& Input, double& Wa
     const std::string Filling(static_cast<std::size_t>(fcntl(Full[1], F_GETPIPE_SZ)) - 40, '#');
     if (write(Full[1], Filling.data(), Filling.size()) != static_cast<ssize_t>(Filling.size()))
         throw std::runtime_error("filling");
-    const auto Start = std::chrono::steady_clock::now();
     const pid_t Pid = fork();
     if (Pid == 0) {
         dup2(In[0], 0);
@@ -599,9 +649,9 @@ TOutcome RunIntoANearlyFullPipe(int Target, const std::string& Input, double& Wa
     close(Full[1]);
     close(Other[1]);
     std::string Arrived;
-    for (;;) {
+    for (Pieces = 0;; ++Pieces) {
         WaitUntilBlocked(Pid, -1);  // the input is all there: a sleep is a wait to write
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(HoldBack());
         char Buffer[1024];
         const ssize_t Got = read(Full[0], Buffer, sizeof Buffer);
         if (Got <= 0) break;
@@ -611,7 +661,6 @@ TOutcome RunIntoANearlyFullPipe(int Target, const std::string& Input, double& Wa
     const std::string OtherBytes = DrainAll(Other[0]);
     close(Other[0]);
     Reap(Pid, Outcome);
-    Wall = SecondsSince(Start);
     EXPECT_EQ(Arrived.substr(0, Filling.size()), Filling);
     const std::string Behind = Arrived.size() > Filling.size() ? Arrived.substr(Filling.size()) : "";
     Outcome.Stdout = Target == 1 ? Behind : OtherBytes;
@@ -621,19 +670,19 @@ TOutcome RunIntoANearlyFullPipe(int Target, const std::string& Input, double& Wa
 
 TEST(NonBlocking, AnOutputPipeNearlyFullAndDrainedSlowlyIsWaitedFor) {
     LINUX_ONLY();
-    double Wall = 0;
-    const TOutcome Outcome = RunIntoANearlyFullPipe(1, DialogueInput(Sample), Wall);
+    std::size_t Pieces = 0;
+    const TOutcome Outcome = RunIntoANearlyFullPipe(1, DialogueInput(Sample), Pieces);
     EXPECT_EQ(Outcome.ExitCode, 0);
     EXPECT_EQ(Outcome.Stdout, Transcript(Sample));
     EXPECT_EQ(Outcome.Stderr, "");
-    std::printf("non-blocking output: wall %.3f s, processor %.3f s\n", Wall, Outcome.ProcessorSeconds);
-    EXPECT_LT(Outcome.ProcessorSeconds, Wall / 3);
+    ExpectNoSpinning("output", Pieces, Outcome.ProcessorSeconds,
+                     UnheldProcessorSeconds(DialogueInput(Sample)));
 }
 
 TEST(NonBlocking, TheReportWaitsForANearlyFullErrorPipe) {
     LINUX_ONLY();
-    double Wall = 0;
-    const TOutcome Outcome = RunIntoANearlyFullPipe(2, "abc\n", Wall);
+    std::size_t Pieces = 0;
+    const TOutcome Outcome = RunIntoANearlyFullPipe(2, "abc\n", Pieces);
     EXPECT_EQ(Outcome.ExitCode, 1);
     EXPECT_EQ(Outcome.Stdout, OpeningLines());
     EXPECT_TRUE(IsReport(Outcome.Stderr, ModuleName(), "Invalid numeric input.")) << Outcome.Stderr;

@@ -3,8 +3,8 @@
 # and unpacks that into a scratch root; the installed programs must
 # behave exactly as the built one, the manual page must render without a
 # warning, lintian must accept the package, and a release must hold
-# exactly its six artifacts, each as promised, the same bytes each time.
-#   install_test.sh SOURCE_DIR BUILD_DIR VERSION manual|install|package|lintian|release [WIN64_EXE WIN32_EXE]
+# exactly its seven artifacts, each as promised, the same bytes each time.
+#   install_test.sh SOURCE_DIR BUILD_DIR VERSION manual|install|package|lintian|release [WIN64_EXE WIN32_EXE WASM]
 set -eu
 source=$1
 build=$2
@@ -142,22 +142,24 @@ lintian)
 release)
     # A release of this build's program alone: what make release makes
     # for each Linux target, checked here for one.
-    win64=${5:-} win32=${6:-}
+    win64=${5:-} win32=${6:-} wasm=${7:-}
     [ -f "$win64" ] || { echo "skipped: no 64-bit Windows program was built (needs g++-mingw-w64-x86-64)"; exit 77; }
     [ -f "$win32" ] || { echo "skipped: no 32-bit Windows program was built (needs g++-mingw-w64-i686)"; exit 77; }
+    [ -f "$wasm" ] || { echo "skipped: no WebAssembly module was built (needs clang, lld-14, wasi-libc and libc++ for wasm32)"; exit 77; }
     release() {
         sh "$source/packaging/release.sh" "$source" "$version" "$maintainer" "$build" "$1" \
-            "windows=win64,$win64" "windows=win32,$win32" "linux=$deb_arch,$machine,$build/rovnice" \
+            "windows=win64,$win64" "windows=win32,$win32" "wasm=$wasm" "linux=$deb_arch,$machine,$build/rovnice" \
             > /dev/null 2> "$work/release.log" || { cat "$work/release.log" >&2; fail "release.sh failed"; }
     }
     release "$work/out"
     top=rovnice-$version-linux-$machine
     (cd "$work/out" && printf '%s\n' *) > "$work/files"
-    printf '%s\n' SHA256SUMS "$top.tar.gz" "rovnice-$version-win32.zip" "rovnice-$version-win64.zip" \
-        "rovnice-$version.tar.gz" "rovnice_${version}_$deb_arch.deb" | cmp -s - "$work/files" ||
-        { cat "$work/files" >&2; fail "other artifacts than the six"; }
+    printf '%s\n' SHA256SUMS "$top.tar.gz" "rovnice-$version-wasm32-wasi.wasm" "rovnice-$version-win32.zip" \
+        "rovnice-$version-win64.zip" "rovnice-$version.tar.gz" "rovnice_${version}_$deb_arch.deb" |
+        cmp -s - "$work/files" || { cat "$work/files" >&2; fail "other artifacts than the seven"; }
     (cd "$work/out" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not check"
-    [ "$(wc -l < "$work/out/SHA256SUMS")" -eq 5 ] || fail "SHA256SUMS does not cover every artifact"
+    [ "$(wc -l < "$work/out/SHA256SUMS")" -eq 6 ] || fail "SHA256SUMS does not cover every artifact"
+    cmp -s "$work/out/rovnice-$version-wasm32-wasi.wasm" "$wasm" || fail "the release holds another module"
 
     # Windows, 64-bit and 32-bit: the program, and texts with CR LF line
     # ends for Notepad; the Czech guide after a byte-order mark, so that
