@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all build program run test lint bench install package release check-release check-ports fuzz windows clean
+.PHONY: all build program run test lint web bench install package release check-release check-ports fuzz windows clean
 
 all: build
 
@@ -36,6 +36,10 @@ run: program
 test: build
 	@status=0; ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) || status=$$?; \
 	  sh tests/skipped.sh $(BUILD_DIR); exit $$status
+
+# build/web/rovnice.html: the page that runs the program in a browser.
+web: $(BUILD_DIR)/CMakeCache.txt
+	@$(CMAKE) --build $(BUILD_DIR) --target web -j $(JOBS)
 
 # clang-format, shellcheck, clang-tidy and cppcheck; compiles nothing.
 lint:

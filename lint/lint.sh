@@ -23,7 +23,7 @@ done
 
 # tracked PATTERN...: the project's files that match, one per line: what
 # git tracks, or in a tree without git (an unpacked source tarball) every
-# file outside the build tree. A PATTERN with a slash matches the path.
+# file outside the build tree and the npm packages. A PATTERN with a slash matches the path.
 tracked() {
     if is_git_tree .; then
         git ls-files -- "$@"
@@ -35,7 +35,7 @@ tracked() {
         case $pattern in */*) set -- "$@" -o -path "./$pattern" ;; *) set -- "$@" -o -name "$pattern" ;; esac
     done
     shift  # the first -o
-    find . -path "./$build" -prune -o -type f \( "$@" \) -print | sed 's|^\./||' | sort
+    find . \( -path "./$build" -o -name node_modules \) -prune -o -type f \( "$@" \) -print | sed 's|^\./||' | sort
 }
 
 echo "== clang-format"

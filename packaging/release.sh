@@ -5,6 +5,7 @@
 # a name or a date. Each ARTIFACT names a program and what to make of it:
 #   windows=NAME,EXE       the zip rovnice-VERSION-NAME.zip (win64, win32)
 #   wasm=MODULE            the module as rovnice-VERSION-wasm32-wasi.wasm
+#   web=PAGE               the browser page as rovnice-VERSION-web.html
 #   linux=ARCH,MACHINE,PROGRAM
 #                          a Debian package for Debian's architecture ARCH,
 #                          and a tarball for MACHINE, as uname -m prints it
@@ -86,6 +87,10 @@ for artifact in "$@"; do
         stage "$fields" "$out/rovnice-$version-wasm32-wasi.wasm" 644
         touch -d "@$epoch" "$out/rovnice-$version-wasm32-wasi.wasm"
         ;;
+    web=*)
+        stage "$fields" "$out/rovnice-$version-web.html" 644
+        touch -d "@$epoch" "$out/rovnice-$version-web.html"
+        ;;
     linux=*,*,*)
         rest=${fields#*,}
         linux_program "${fields%%,*}" "${rest%%,*}" "${rest#*,}"
@@ -102,7 +107,7 @@ if is_git_tree "$source"; then
     fi
     git -C "$source" archive --format=tar --prefix="$sources/" HEAD | gzip -9n > "$out/$sources.tar.gz"
 else
-    tar --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$epoch" --format=gnu --exclude=./build \
+    tar --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$epoch" --format=gnu --exclude=./build --exclude=./tests/browser/node_modules \
         --transform="s|^\.|$sources|" -C "$source" -cf - . | gzip -9n > "$out/$sources.tar.gz"
 fi
 

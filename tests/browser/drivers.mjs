@@ -1,0 +1,276 @@
+// One way to drive each of the three engines, behind one small interface,
+// so that every case is written once:
+//   open(url), evaluate(fn, ...args), waitFor(fn, ...args), type(selector, text),
+//   enter(), control(key), tab(), click(selector), upload(selector, path),
+//   requests() (what the page fetched, where the driver can tell), close()
+// Chromium and Firefox are driven by puppeteer-core (CDP and WebDriver
+// BiDi), WebKit (WebKitGTK's MiniBrowser, Safari's engine) by plain W3C
+// WebDriver over HTTP to WebKitWebDriver, under a virtual display.
+// Every engine sends all its traffic to the proxy that forwards nothing,
+// with its own background services off, and prefers Czech.
+import { spawn } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+const WaitLimit = 60000;  // a hang guard, far beyond any case's need under load
+
+export const Engines = {
+  chromium: { binary: '/usr/bin/chromium', packages: 'chromium', launch: launchChromium },
+  firefox: { binary: '/usr/bin/firefox-esr', packages: 'firefox-esr', launch: launchFirefox },
+  webkit: { binary: '/usr/bin/WebKitWebDriver', packages: 'webkit2gtk-driver xvfb', launch: launchWebKit },
+};
+
+// What keeps an engine from running here, or null.
+export function missing(engine) {
+  const { binary, packages } = Engines[engine];
+  if (!existsSync(binary)) return `${binary} is missing (sudo apt install ${packages})`;
+  if (engine === 'webkit') {
+    if (!miniBrowser()) return 'MiniBrowser is missing (sudo apt install webkit2gtk-driver)';
+    if (!existsSync('/usr/bin/xvfb-run')) return 'xvfb-run is missing (sudo apt install xvfb)';
+  }
+  return null;
+}
+
+function miniBrowser() {
+  for (const lib of ['/usr/lib', '/usr/libexec']) {
+    for (const entry of existsSync(lib) ? readdirSync(lib) : []) {
+      const path = join(lib, entry, 'webkit2gtk-4.1', 'MiniBrowser');
+      if (existsSync(path)) return path;
+    }
+  }
+  return null;
+}
+
+async function puppeteer() {
+  return (await import('puppeteer-core')).default;
+}
+
+// The puppeteer side: the page, its requests, and the common operations.
+function puppeteerDriver(browser, page, profile) {
+  const requests = [];
+  page.on('request', (request) => requests.push(request.url()));
+  return {
+    page,
+    browser,
+    async open(url) {
+      await page.goto(url);
+    },
+    evaluate: (fn, ...args) => page.evaluate(fn, ...args),
+    async waitFor(fn, ...args) {
+      await page.waitForFunction(fn, { timeout: WaitLimit, polling: 20 }, ...args);
+    },
+    async type(selector, text) {
+      await page.focus(selector);
+      await page.keyboard.type(text);
+    },
+    enter: () => page.keyboard.press('Enter'),
+    async control(key) {
+      await page.keyboard.down('Control');
+      await page.keyboard.press(`Key${key.toUpperCase()}`);
+      await page.keyboard.up('Control');
+    },
+    tab: () => page.keyboard.press('Tab'),
+    click: (selector) => page.click(selector),
+    async upload(selector, path) {
+      const input = await page.$(selector);
+      await input.uploadFile(path);
+    },
+    requests: () => requests,
+    async close() {
+      await browser.close();
+      if (profile) rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// Chromium calls its time, update and accounts services at start, the
+// switches for background networking notwithstanding. Its time service is
+// a feature, turned off; its update and accounts services are pointed at
+// the discard port of the loopback, which also goes to the proxy, and
+// with that it calls neither.
+const ChromiumQuiet = [
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--component-updater=disable-background-downloads,url-source=http://127.0.0.1:9/',
+  '--gaia-url=http://127.0.0.1:9/',
+  '--lso-url=http://127.0.0.1:9/',
+  '--disable-features=NetworkTimeServiceQuerying,OptimizationGuideModelDownloading,OptimizationHintsFetching,' +
+    'OptimizationHints,MediaRouter,Translate,AutofillServerCommunication,InterestFeedContentSuggestions,' +
+    'CertificateTransparencyComponentUpdater,PrivacySandboxSettings4,PrivacySandboxAdsAPIs,' +
+    'DiceWebSigninInterception,AccountConsistency',
+  '--disable-extensions',
+  '--disable-sync',
+  '--disable-default-apps',
+  '--disable-domain-reliability',
+  '--disable-client-side-phishing-detection',
+  '--no-pings',
+  '--no-first-run',
+];
+
+async function launchChromium(proxy) {
+  const profile = mkdtempSync(join(tmpdir(), 'rovnice-chromium-'));
+  // Czech first, as a Czech user's browser asks for it.
+  mkdirSync(join(profile, 'Default'));
+  writeFileSync(join(profile, 'Default', 'Preferences'), JSON.stringify({ intl: { accept_languages: 'cs' } }));
+  const browser = await (await puppeteer()).launch({
+    executablePath: Engines.chromium.binary,
+    headless: true,
+    userDataDir: profile,
+    args: [
+      '--no-sandbox',  // the tests may run as root
+      `--proxy-server=http://${proxy}`,
+      '--proxy-bypass-list=<-loopback>',  // the loopback goes to the proxy too
+      ...ChromiumQuiet,
+      '--disable-gpu',
+      '--disable-quic',
+    ],
+  });
+  return puppeteerDriver(browser, await browser.newPage(), profile);
+}
+
+async function launchFirefox(proxy) {
+  const [host, port] = proxy.split(':');
+  const browser = await (await puppeteer()).launch({
+    browser: 'firefox',
+    executablePath: Engines.firefox.binary,
+    headless: true,
+    env: { ...process.env, MOZ_REMOTE_SETTINGS_DEVTOOLS: '1' },  // no remote settings calls
+    extraPrefsFirefox: {
+      // Remote settings from a data: address, which needs no network.
+      'services.settings.server': 'data:,#remote-settings-dummy/v1',
+      'intl.accept_languages': 'cs',
+      'network.proxy.type': 1,
+      'network.proxy.http': host,
+      'network.proxy.http_port': Number(port),
+      'network.proxy.ssl': host,
+      'network.proxy.ssl_port': Number(port),
+      'network.proxy.no_proxies_on': '',
+      'network.proxy.allow_hijacking_localhost': true,
+      'network.proxy.socks_remote_dns': true,
+      // The pages must stand on their own: puppeteer's profile turns the
+      // origin rule of file:// off, which would hide a page that fetched
+      // a file beside it.
+      'security.fileuri.strict_origin_policy': true,
+    },
+  });
+  // A page of its own: the window that Firefox opens with has no focus in
+  // headless mode, and there a key does not activate the focused button.
+  return puppeteerDriver(browser, await browser.newPage(), null);
+}
+
+// ---- W3C WebDriver over HTTP, for WebKitWebDriver ---------------------------
+
+const ElementKey = 'element-6066-11e4-a52e-4f735466cecf';  // the W3C name of a reference to an element
+const Keys = { enter: '\uE007', tab: '\uE004', control: '\uE009' };
+
+async function freePort() {
+  const server = createServer();
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const { port } = server.address();
+  await new Promise((resolve) => server.close(resolve));
+  return port;
+}
+
+async function launchWebKit(proxy) {
+  const port = await freePort();
+  const driver = spawn('/usr/bin/xvfb-run', ['-a', Engines.webkit.binary, `--port=${port}`], {
+    stdio: ['ignore', 'ignore', 'pipe'],
+    detached: true,  // its own process group, so that xvfb goes with it
+    env: { ...process.env, LANGUAGE: 'cs', LANG: 'C.UTF-8' },
+  });
+  let stderr = '';
+  driver.stderr.on('data', (chunk) => {
+    stderr += chunk;
+  });
+  const base = `http://127.0.0.1:${port}`;
+  const call = async (method, path, body) => {
+    const response = await fetch(`${base}${path}`, {
+      method,
+      headers: { 'content-type': 'application/json' },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const answer = await response.json();
+    if (!response.ok) throw new Error(`WebDriver ${method} ${path}: ${JSON.stringify(answer.value)}`);
+    return answer.value;
+  };
+  // The driver listens once it is up; until then, connections are refused.
+  for (let started = Date.now(); ; ) {
+    try {
+      await call('GET', '/status');
+      break;
+    } catch (failure) {
+      if (driver.exitCode !== null) throw new Error(`WebKitWebDriver ended: ${stderr}`);
+      if (Date.now() - started > WaitLimit) throw new Error(`WebKitWebDriver never answered: ${stderr}`);
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+  }
+  const session = await call('POST', '/session', {
+    capabilities: {
+      alwaysMatch: {
+        'webkitgtk:browserOptions': { binary: miniBrowser(), args: ['--automation'] },
+        proxy: { proxyType: 'manual', httpProxy: proxy, sslProxy: proxy },
+      },
+    },
+  });
+  const id = session.sessionId;
+  const at = (path) => `/session/${id}${path}`;
+  const find = async (selector) => (await call('POST', at('/element'), { using: 'css selector', value: selector }))[ElementKey];
+  const script = (fn, args) => `return (${fn}).apply(null, arguments)`;
+  const keys = (actions) => call('POST', at('/actions'), { actions: [{ type: 'key', id: 'keyboard', actions }] });
+  return {
+    async open(url) {
+      await call('POST', at('/url'), { url });
+    },
+    evaluate: (fn, ...args) =>
+      call('POST', at('/execute/async'), {
+        script: `const done = arguments[arguments.length - 1];
+                 Promise.resolve((${fn}).apply(null, Array.from(arguments).slice(0, -1))).then(done, (e) => done({ __failed: String(e) }));`,
+        args,
+      }).then((value) => {
+        if (value && value.__failed) throw new Error(value.__failed);
+        return value;
+      }),
+    async waitFor(fn, ...args) {
+      for (let started = Date.now(); ; ) {
+        if (await call('POST', at('/execute/sync'), { script: script(fn), args })) return;
+        if (Date.now() - started > WaitLimit) throw new Error(`never true: ${fn}`);
+        await new Promise((resolve) => setTimeout(resolve, 20));
+      }
+    },
+    async type(selector, text) {
+      const element = await find(selector);
+      // (WebKitWebDriver takes no empty text; typing nothing still focuses.)
+      if (text === '') await call('POST', at(`/element/${element}/click`), {});
+      else await call('POST', at(`/element/${element}/value`), { text });
+    },
+    enter: () => keys([{ type: 'keyDown', value: Keys.enter }, { type: 'keyUp', value: Keys.enter }]),
+    control: (key) =>
+      keys([
+        { type: 'keyDown', value: Keys.control },
+        { type: 'keyDown', value: key },
+        { type: 'keyUp', value: key },
+        { type: 'keyUp', value: Keys.control },
+      ]),
+    tab: () => keys([{ type: 'keyDown', value: Keys.tab }, { type: 'keyUp', value: Keys.tab }]),
+    async click(selector) {
+      await call('POST', at(`/element/${await find(selector)}/click`), {});
+    },
+    async upload(selector, path) {
+      await call('POST', at(`/element/${await find(selector)}/value`), { text: path });
+    },
+    requests: () => null,  // WebDriver tells no requests; the proxy and the page's own list do
+    async close() {
+      try {
+        await call('DELETE', at(''));
+      } finally {
+        try {
+          process.kill(-driver.pid, 'SIGTERM');
+        } catch {
+          // already gone
+        }
+      }
+    },
+  };
+}

@@ -1,0 +1,68 @@
+// Makes the page one file, which works offline from file:// as over http:
+// the style and the page's modules inlined, the module and the example
+// built in, and a Content-Security-Policy that lets nothing be fetched and
+// nothing run but these very script and style (by their hashes). The same
+// inputs give the same bytes.
+//   node build.mjs MODULE EXAMPLE VERSION OUTPUT
+import { createHash } from 'node:crypto';
+import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const [modulePath, examplePath, version, outputPath] = process.argv.slice(2);
+if (!outputPath) {
+  console.error('usage: node build.mjs MODULE EXAMPLE VERSION OUTPUT');
+  process.exit(2);
+}
+
+// The page's modules as one: each after the modules it imports, without
+// its import lines and export words. Two modules may not declare the same
+// name at their top.
+function bundle(entry) {
+  const order = [];
+  const visit = (name) => {
+    if (order.includes(name)) return;
+    const source = readFileSync(join(here, name), 'utf8');
+    for (const [, imported] of source.matchAll(/^import \{[^}]*\} from '\.\/([^']+)';$/gm)) visit(imported);
+    order.push(name);
+  };
+  visit(entry);
+  const declared = new Map();
+  const parts = order.map((name) => {
+    const source = readFileSync(join(here, name), 'utf8')
+      .replace(/^import \{[^}]*\} from '\.\/[^']+';\n/gm, '')
+      .replace(/^export (?=(async )?function |class |const )/gm, '');
+    for (const [, , declaredName] of source.matchAll(/^(async function|function|class|const|let) (\w+)/gm)) {
+      if (declared.has(declaredName)) throw new Error(`${declaredName} in both ${declared.get(declaredName)} and ${name}`);
+      declared.set(declaredName, name);
+    }
+    if (/^\s*(import|export)\b/m.test(source)) throw new Error(`${name}: an import or export the build cannot take`);
+    return `// ${name}\n${source}`;
+  });
+  return parts.join('\n');
+}
+
+const sha256 = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
+const moduleBase64 = readFileSync(modulePath).toString('base64');
+const example = readFileSync(examplePath, 'latin1');
+const script =
+  `const ModuleBase64 = '${moduleBase64}';\n` +
+  `const ExampleText = ${JSON.stringify(example)};\n` +
+  bundle('main.mjs');
+const style = readFileSync(join(here, 'page.css'), 'utf8');
+const policy = [
+  "default-src 'none'",
+  `script-src ${sha256(script)} 'wasm-unsafe-eval'`,
+  `style-src ${sha256(style)}`,
+  "base-uri 'none'",
+  "form-action 'none'",
+].join('; ');
+const page = readFileSync(join(here, 'page.html'), 'utf8')
+  .replace('@CSP@', policy)
+  .replace('@VERSION@', version)
+  .replace('@STYLE@', () => style)
+  .replace('@SCRIPT@', () => script);
+mkdirSync(dirname(outputPath), { recursive: true });
+writeFileSync(outputPath, page);
+console.log(`${outputPath}: ${Buffer.byteLength(page)} bytes`);

@@ -1,0 +1,131 @@
+// The little of WASI (preview 1) that the program asks for, over the
+// page's console: its arguments, the three standard streams and the end
+// of the process. A read that finds no line waits: the module is built
+// with binaryen's Asyncify, so the read unwinds the program's call stack
+// into the module's pause area, the page waits for the user's line, and
+// the stack is wound back into the same read, which then returns it.
+// Asyncify is plain WebAssembly, so every browser runs it, Safari too.
+
+const Success = 0;
+const BadDescriptor = 8;
+const NotSupported = 58;
+const CharacterDevice = 2;
+const RegularFile = 4;
+const Rewinding = 2;
+const PauseAreaSize = 4096;
+
+// How the program ends: proc_exit unwinds the module by this throw.
+export class ProgramExit {
+  constructor(code) {
+    this.code = code;
+  }
+}
+
+// Runs the compiled module once, to its end; resolves to its exit code.
+//   input:  { isFile, take(max) -> Uint8Array (empty at the end) or null
+//             (nothing yet), ready() -> Promise once take has something }
+//   output, error: (bytes) => void, each write as the program makes it
+//   onWait: () => void, each time the program waits for a line
+export async function runProgram(module, { args, input, output, error, onWait }) {
+  let instance = null;
+  let pausing = false;
+  const memory = () => instance.exports.memory.buffer;
+  const view = () => new DataView(memory());
+  const encoder = new TextEncoder();
+  const encodedArgs = args.map((arg) => encoder.encode(`${arg}\0`));
+
+  // The bytes of an iovec array, one Uint8Array view per piece.
+  const pieces = (iovs, count) => {
+    const dv = view();
+    const result = [];
+    for (let i = 0; i < count; ++i) {
+      const base = dv.getUint32(iovs + 8 * i, true);
+      const length = dv.getUint32(iovs + 8 * i + 4, true);
+      result.push(new Uint8Array(memory(), base, length));
+    }
+    return result;
+  };
+
+  const imports = {
+    args_sizes_get(countPtr, sizePtr) {
+      view().setUint32(countPtr, encodedArgs.length, true);
+      view().setUint32(sizePtr, encodedArgs.reduce((sum, arg) => sum + arg.length, 0), true);
+      return Success;
+    },
+    args_get(argvPtr, bufferPtr) {
+      let at = bufferPtr;
+      encodedArgs.forEach((arg, i) => {
+        view().setUint32(argvPtr + 4 * i, at, true);
+        new Uint8Array(memory(), at, arg.length).set(arg);
+        at += arg.length;
+      });
+      return Success;
+    },
+    fd_fdstat_get(fd, statPtr) {
+      if (fd < 0 || fd > 2) return BadDescriptor;
+      new Uint8Array(memory(), statPtr, 24).fill(0);
+      // The page is the program's console; an opened file is its input.
+      view().setUint8(statPtr, fd === 0 && input.isFile ? RegularFile : CharacterDevice);
+      return Success;
+    },
+    fd_read(fd, iovs, count, readPtr) {
+      const exports = instance.exports;
+      if (exports.asyncify_get_state() === Rewinding) exports.asyncify_stop_rewind();
+      if (fd !== 0) return BadDescriptor;
+      const targets = pieces(iovs, count);
+      const room = targets.reduce((sum, piece) => sum + piece.length, 0);
+      const bytes = input.take(room);
+      if (bytes === null) {
+        // Nothing typed yet: park the call stack and wait for a line.
+        const area = exports.rovnice_pause_area.value;
+        view().setUint32(area, area + 8, true);
+        view().setUint32(area + 4, area + PauseAreaSize, true);
+        exports.asyncify_start_unwind(area);
+        pausing = true;
+        return Success;
+      }
+      let done = 0;
+      for (const piece of targets) {
+        const part = bytes.subarray(done, done + piece.length);
+        piece.set(part);
+        done += part.length;
+        if (done === bytes.length) break;
+      }
+      view().setUint32(readPtr, done, true);
+      return Success;
+    },
+    fd_write(fd, iovs, count, writtenPtr) {
+      if (fd !== 1 && fd !== 2) return BadDescriptor;
+      let written = 0;
+      for (const piece of pieces(iovs, count)) {
+        (fd === 1 ? output : error)(piece.slice());
+        written += piece.length;
+      }
+      view().setUint32(writtenPtr, written, true);
+      return Success;
+    },
+    poll_oneoff() {
+      return NotSupported;  // the page's reads never say EAGAIN, so nothing waits this way
+    },
+    proc_exit(code) {
+      throw new ProgramExit(code);
+    },
+  };
+
+  instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: imports });
+  const exports = instance.exports;
+  for (;;) {
+    try {
+      exports._start();
+    } catch (caught) {
+      if (caught instanceof ProgramExit) return caught.code;
+      throw caught;
+    }
+    if (!pausing) return 0;
+    exports.asyncify_stop_unwind();
+    pausing = false;
+    onWait();
+    await input.ready();
+    exports.asyncify_start_rewind(exports.rovnice_pause_area.value);
+  }
+}
