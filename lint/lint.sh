@@ -90,20 +90,22 @@ configure() {
 }
 configure release "$build"
 # shellcheck disable=SC2046  # as above
-tidy "$build" $(tracked 'src/*.cpp' | grep -v '^src/os/win32_seam\.cpp$') || failed="$failed clang-tidy"
+tidy "$build" $(tracked 'src/*.cpp' | grep -vE '^src/os/(win32|wasi)_[a-z]*\.cpp$') || failed="$failed clang-tidy"
 # The other sides of the seam, each as its own build compiles it: the
 # Win32 side as the 64-bit and the 32-bit program, the WASI side as the
-# WebAssembly module. PRESET FILE COMPILER PACKAGE:
-for side in "windows src/os/win32_seam.cpp x86_64-w64-mingw32-g++ g++-mingw-w64-x86-64" \
-    "windows-i686 src/os/win32_seam.cpp i686-w64-mingw32-g++ g++-mingw-w64-i686" \
-    "wasm32-wasi src/os/wasi_seam.cpp clang++ wasi-libc"; do
-    # shellcheck disable=SC2086  # the four words of a side
+# WebAssembly module. PRESET COMPILER PACKAGE FILE...:
+for side in "windows x86_64-w64-mingw32-g++ g++-mingw-w64-x86-64 src/os/win32_seam.cpp" \
+    "windows-i686 i686-w64-mingw32-g++ g++-mingw-w64-i686 src/os/win32_seam.cpp" \
+    "wasm32-wasi clang++ wasi-libc src/os/wasi_seam.cpp src/os/wasi_pause.cpp"; do
+    # shellcheck disable=SC2086  # the words of a side
     set -- $side
-    if command -v "$3" > /dev/null && { [ "$1" != wasm32-wasi ] || [ -f /usr/lib/wasm32-wasi/libc.a ]; }; then
-        configure "$1" "$build/lint/$1"
-        tidy "$build/lint/$1" "$2" || failed="$failed clang-tidy($1)"
+    preset=$1 compiler=$2 package=$3
+    shift 3
+    if command -v "$compiler" > /dev/null && { [ "$preset" != wasm32-wasi ] || [ -f /usr/lib/wasm32-wasi/libc.a ]; }; then
+        configure "$preset" "$build/lint/$preset"
+        tidy "$build/lint/$preset" "$@" || failed="$failed clang-tidy($preset)"
     else
-        echo "not checked as $1: $2, which needs $4"
+        echo "not checked as $preset: $*, which needs $package"
     fi
 done
 

@@ -99,7 +99,8 @@ public:
             }
             if (Error == __WASI_ERRNO_INTR) continue;
             if (!WouldBlock(Error)) return Error;
-            if (const __wasi_errno_t Wait = WaitUntilReady(StandardInput, __WASI_EVENTTYPE_FD_READ)) return Wait;
+            if (const __wasi_errno_t Wait = WaitUntilReady(StandardInput, __WASI_EVENTTYPE_FD_READ))
+                return Wait;
         }
     }
 
