@@ -1,6 +1,6 @@
 // Makes the page one file, which works offline from file:// as over http:
-// the style and the page's modules inlined, the module and the example
-// built in, and a Content-Security-Policy that lets nothing be fetched and
+// the style and the page's modules inlined, the module (as base64, in a
+// data block that is never run) and the example built in, and a Content-Security-Policy that lets nothing be fetched and
 // nothing run but these very script and style (by their hashes). The same
 // inputs give the same bytes.
 //   node build.mjs MODULE EXAMPLE VERSION OUTPUT
@@ -46,10 +46,7 @@ function bundle(entry) {
 const sha256 = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
 const moduleBase64 = readFileSync(modulePath).toString('base64');
 const example = readFileSync(examplePath, 'latin1');
-const script =
-  `const ModuleBase64 = '${moduleBase64}';\n` +
-  `const ExampleText = ${JSON.stringify(example)};\n` +
-  bundle('main.mjs');
+const script = `const ExampleText = ${JSON.stringify(example)};\n${bundle('main.mjs')}`;
 const style = readFileSync(join(here, 'page.css'), 'utf8');
 const policy = [
   "default-src 'none'",
@@ -62,6 +59,7 @@ const page = readFileSync(join(here, 'page.html'), 'utf8')
   .replace('@CSP@', policy)
   .replace('@VERSION@', version)
   .replace('@STYLE@', () => style)
+  .replace('@MODULE@', () => moduleBase64)
   .replace('@SCRIPT@', () => script);
 mkdirSync(dirname(outputPath), { recursive: true });
 writeFileSync(outputPath, page);

@@ -34,6 +34,18 @@ class Transcript {
     this.log = log;
     this.texts = texts;
     this.open = { out: null, report: null };
+    this.scrolling = false;
+  }
+
+  // The newest line in view, once the frame is drawn: asking for the
+  // transcript's height at every line would lay the page out each time.
+  scrollToEnd() {
+    if (this.scrolling) return;
+    this.scrolling = true;
+    requestAnimationFrame(() => {
+      this.scrolling = false;
+      this.log.scrollTop = this.log.scrollHeight;
+    });
   }
 
   clear() {
@@ -55,13 +67,13 @@ class Transcript {
       line.textContent += shown;
       this.open[kind] = last ? line : null;
     });
-    this.log.scrollTop = this.log.scrollHeight;
+    this.scrollToEnd();
   }
 
   // A typed line, as a console echoes it.
   echo(text) {
     this.add('echo').textContent = text;
-    this.log.scrollTop = this.log.scrollHeight;
+    this.scrollToEnd();
   }
 
   add(kind) {
@@ -73,12 +85,11 @@ class Transcript {
   }
 }
 
-export function startPage({ moduleBytes, exampleText }) {
+export function startPage({ compiled, exampleText }) {
   const texts = pageTexts(navigator.languages ?? [navigator.language ?? 'cs']);
   const field = element('line');
   const status = element('status');
   const transcript = new Transcript(element('transcript'), texts);
-  let compiled = null;
   let run = null;  // { input, output: [Uint8Array], ended }
 
   // The page's own words.
@@ -91,12 +102,13 @@ export function startPage({ moduleBytes, exampleText }) {
   for (const id of ['send', 'end', 'open', 'example', 'save', 'again']) element(id).textContent = texts[id];
 
   // The screen's height as the browser shows it, above any on-screen
-  // keyboard, so that the field at the bottom stays in view.
+  // keyboard, so that the field at the bottom stays in view. (Measured
+  // when it changes, and not before the first frame, which it would hold
+  // up.)
   if (window.visualViewport) {
     const fit = () =>
       document.documentElement.style.setProperty('--screen-height', `${window.visualViewport.height}px`);
     window.visualViewport.addEventListener('resize', fit);
-    fit();
   }
 
   const setState = (state, text) => {
@@ -112,7 +124,6 @@ export function startPage({ moduleBytes, exampleText }) {
     field.disabled = input.isFile;
     setState('running', texts.running);
     try {
-      compiled ??= await WebAssembly.compile(moduleBytes);
       const code = await runProgram(compiled, {
         args: ['rovnice.wasm'],
         input,

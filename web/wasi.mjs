@@ -112,7 +112,7 @@ export async function runProgram(module, { args, input, output, error, onWait })
     },
   };
 
-  instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: imports });
+  instance = new WebAssembly.Instance(module, { wasi_snapshot_preview1: imports });
   const exports = instance.exports;
   for (;;) {
     try {

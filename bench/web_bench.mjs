@@ -1,0 +1,83 @@
+// The browser page against a floor page in Chromium, by turns in one run:
+// the time from the start of the navigation to the frame that first shows
+// the greeting. The floor is a page of the same size that shows the same
+// two lines (the greeting and the instruction) with no module at all.
+//   node web_bench.mjs PUPPETEER_DIR PAGE RUNS
+// A tab of its own for each run; medians; ratio = page / floor.
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+const [puppeteerDir, pagePath, runsText = '20'] = process.argv.slice(2);
+const runs = Number(runsText);
+if (!existsSync('/usr/bin/chromium') || !existsSync(puppeteerDir)) {
+  console.log('The browser page: not measured (needs chromium, and npm ci in tests/browser)');
+  process.exit(0);
+}
+const puppeteer = (await import(pathToFileURL(join(puppeteerDir, 'lib/esm/puppeteer/puppeteer-core.js')).href))
+  .default;
+const aim = 1.5;
+
+const page = readFileSync(pagePath);
+const scratch = mkdtempSync(join(tmpdir(), 'rovnice-web-bench-'));
+const floorHead =
+  '<!DOCTYPE html>\n<html lang="cs">\n<head>\n<meta charset="utf-8">\n<title>floor</title>\n</head>\n<body>\n' +
+  '<div>10 rovnic o 10ti neznamych</div>\n<div></div>\n<div></div>\n' +
+  '<div>Po stisknuti entru zadavej postupne z leva do prava bez neznamych</div>\n</body>\n</html>\n<!--';
+const floor = `${floorHead}${'x'.repeat(Math.max(0, page.length - floorHead.length - 4))}-->\n`;
+const floorPath = join(scratch, 'floor.html');
+writeFileSync(floorPath, floor);
+
+// Before anything of a page runs: watch for the greeting, and note the
+// time of the first frame after it is in the document.
+const watch = () => {
+  window.__greeting = new Promise((resolve) => {
+    const seen = () =>
+      [...document.querySelectorAll('div')].some((line) => line.textContent === '10 rovnic o 10ti neznamych');
+    new MutationObserver((changes, observer) => {
+      if (!seen()) return;
+      observer.disconnect();
+      requestAnimationFrame(() => resolve(performance.now()));
+    }).observe(document, { childList: true, subtree: true, characterData: true });
+  });
+};
+
+const browser = await puppeteer.launch({
+  executablePath: '/usr/bin/chromium',
+  headless: true,
+  userDataDir: join(scratch, 'profile'),
+  args: ['--no-sandbox', '--disable-background-networking', '--disable-component-update', '--no-first-run',
+    '--proxy-server=http://127.0.0.1:9', '--proxy-bypass-list=<-loopback>'],
+});
+const timeOf = async (path) => {
+  const tab = await browser.newPage();
+  await tab.evaluateOnNewDocument(watch);
+  await tab.goto(pathToFileURL(resolve(path)).href);
+  const at = await tab.evaluate(() => window.__greeting);
+  await tab.close();
+  return at;
+};
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+
+const times = { page: [], floor: [] };
+for (let warm = 0; warm < 3; ++warm) {
+  await timeOf(pagePath);
+  await timeOf(floorPath);
+}
+for (let run = 0; run < runs; ++run) {
+  const order = run % 2 ? ['floor', 'page'] : ['page', 'floor'];
+  for (const which of order) times[which].push(await timeOf(which === 'page' ? pagePath : floorPath));
+}
+await browser.close();
+rmSync(scratch, { recursive: true, force: true });
+
+const ratio = median(times.page) / median(times.floor);
+console.log(`The browser page in Chromium, navigation to the greeting on screen (${runs} runs each)`);
+console.log(`  time     page  ${median(times.page).toFixed(1).padStart(9)} ms   floor ${median(times.floor)
+  .toFixed(1).padStart(9)} ms   ratio ${ratio.toFixed(3)} (aim <= ${aim})`);
+console.log(`  size     ${page.length} bytes (aim <= ${64 * 1024}); the floor page the same`);
