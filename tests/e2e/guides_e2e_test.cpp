@@ -3,12 +3,15 @@
 //
 // An example is a block of lines indented by four blanks whose first line
 // is a command: "$ " and a shell command, or a Windows prompt such as
-// "C:\Users\Jana> " and a command that cmd and sh read alike. The lines
-// after a command are its output, which must match what the command
-// writes to its standard output and error: "..." stands for any number of
-// lines, blanks at the ends of lines and blank lines at the end of an
-// output do not count, and in the first line of a failure report the
-// module's name and the build's position may be any.
+// "C:\Users\Jana> " and a command that cmd and sh read alike, and one of
+// whose commands starts the program. The lines after a command are its
+// output, which must match what the command writes to its standard
+// output and error: "..." stands for any number of lines, blanks at the
+// ends of lines and blank lines at the end of an output do not count, and
+// in the first line of a failure report the module's name and the
+// build's position may be any. (The other commands, those that install
+// and remove the program, are run or parsed by the shipping test of the
+// guides' commands, which has the packages to install.)
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -38,11 +41,20 @@ struct TExample {
 const std::regex Prompt(R"(^(\$|[A-Z]:\\[^>]*>) (.*)$)");
 
 // The command as sh runs it: the Windows program's name and cmd's exit
-// code become the shell's.
+// code become the shell's, and the Debian package's example file is the
+// one in the scratch folder.
 std::string AsShell(const std::string& Prompted, const std::string& Command) {
-    if (Prompted == "$") return Command;
-    std::string Text = std::regex_replace(Command, std::regex(R"(\brovnice\.exe\b)"), "rovnice");
+    std::string Text = std::regex_replace(Command, std::regex("/usr/share/doc/rovnice/examples/"), "");
+    if (Prompted == "$") return Text;
+    Text = std::regex_replace(Text, std::regex(R"(\brovnice\.exe\b)"), "rovnice");
     return std::regex_replace(Text, std::regex("%ERRORLEVEL%"), "$?");
+}
+
+bool StartsTheProgram(const TExample& Example) {
+    static const std::regex Starts(R"((^|[|;&(]\s*)rovnice(\s|$))");
+    for (const TCommand& Command : Example.Commands)
+        if (std::regex_search(Command.Text, Starts)) return true;
+    return false;
 }
 
 std::vector<TExample> Examples(const std::string& Path) {
@@ -67,6 +79,7 @@ std::vector<TExample> Examples(const std::string& Path) {
             Found.back().Commands.back().Output.push_back(Text);
         }
     }
+    std::erase_if(Found, [](const TExample& Example) { return !StartsTheProgram(Example); });
     return Found;
 }
 
