@@ -173,7 +173,7 @@ export const Cases = [
     },
   },
   {
-    name: 'the end-of-input button',
+    name: 'the end-of-input button, then Run again',
     async run(driver, setting) {
       await driver.open(setting.url);
       await waitForRead(driver, 1);
@@ -181,6 +181,32 @@ export const Cases = [
       await waitForRead(driver, 2);
       await driver.click('#end');
       await expectRun(driver, setting, bytesOf('8\n'), { echoes: ['8'] });
+      // A fresh run: a new transcript, the field taking lines again.
+      await driver.click('#again');
+      await waitForRead(driver, 1);
+      await typeLine(driver, '9');
+      await waitForRead(driver, 2);
+      await driver.click('#end');
+      await expectRun(driver, setting, bytesOf('9\n'), { echoes: ['9'] });
+    },
+  },
+  {
+    name: 'a file dropped on the page',
+    async run(driver, setting) {
+      await driver.open(setting.url);
+      await waitForRead(driver, 1);
+      const example = readFileSync(setting.example, 'latin1');
+      await driver.evaluate((text) => {
+        const data = new DataTransfer();
+        data.items.add(new File([text], 'soustava.txt', { type: 'text/plain' }));
+        const main = document.querySelector('main');
+        for (const type of ['dragover', 'drop']) {
+          const event = new Event(type, { bubbles: true, cancelable: true });
+          Object.defineProperty(event, 'dataTransfer', { value: data });
+          main.dispatchEvent(event);
+        }
+      }, example);
+      await expectRun(driver, setting, readFileSync(setting.example), { echoes: [] });
     },
   },
   {
@@ -236,11 +262,23 @@ export const Cases = [
         label: document.querySelector('label[for="line"]')?.textContent,
         fieldSize: parseFloat(getComputedStyle(document.getElementById('line')).fontSize),
         jspi: typeof WebAssembly.Suspending,
+        // Nothing kept: no cookie, nothing in either storage.
+        kept: (() => {
+          let stored = 0;
+          for (const name of ['localStorage', 'sessionStorage']) {
+            try {
+              stored += window[name].length;
+            } catch {
+              // a storage that file:// does not offer holds nothing
+            }
+          }
+          return document.cookie.length + stored;
+        })(),
       }));
       assert.deepEqual(
         { ...page, jspi: undefined },
         { lang: 'cs', send: 'Odeslat', status: 'Program čeká na řádek.', log: 'log', statusRole: 'status',
-          label: 'Řádek vstupu', fieldSize: 16, jspi: undefined },
+          label: 'Řádek vstupu', fieldSize: 16, jspi: undefined, kept: 0 },
       );
       return `WebAssembly.Suspending: ${page.jspi}`;
     },
@@ -284,6 +322,11 @@ export const Cases = [
       assert.ok(layout.width <= 360 && layout.viewport === 360, JSON.stringify(layout));
       assert.ok(layout.fieldBottom <= layout.height, `the field is below the screen: ${JSON.stringify(layout)}`);
       assert.ok(layout.fontSize >= 16, 'the field is small enough for a phone to zoom in on');
+      // An on-screen keyboard leaves the page 360 x 400: the field stays
+      // in view above it.
+      await page.setViewport({ width: 360, height: 400, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+      const bottom = await page.evaluate(() => document.getElementById('line').getBoundingClientRect().bottom);
+      assert.ok(bottom <= 400, `the field is behind the keyboard: its bottom at ${bottom}`);
       await page.tap('#example');
       await expectRun(driver, setting, readFileSync(setting.example), { echoes: [] });
     },
