@@ -5,6 +5,5 @@
 // A static array is what the allocator never hands out, since it claims
 // all memory above the heap's start when the module starts.
 extern "C" {
-// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp): none of these is reserved
 alignas(16) unsigned char rovnice_pause_area[4096];
 }
