@@ -250,5 +250,7 @@ export function startPage({ compiled, exampleText }) {
   });
 
   start(new TypedInput());
-  field.focus();
+  // The field takes the keys from the start; focusing it lays the page
+  // out, so it waits for the first frame, which shows the greeting.
+  requestAnimationFrame(() => field.focus());
 }
