@@ -83,14 +83,8 @@ for artifact in "$@"; do
     fields=${artifact#*=}
     case $artifact in
     windows=*,*) windows_zip "${fields%%,*}" "${fields#*,}" ;;
-    wasm=*)
-        stage "$fields" "$out/rovnice-$version-wasm32-wasi.wasm" 644
-        touch -d "@$epoch" "$out/rovnice-$version-wasm32-wasi.wasm"
-        ;;
-    web=*)
-        stage "$fields" "$out/rovnice-$version-web.html" 644
-        touch -d "@$epoch" "$out/rovnice-$version-web.html"
-        ;;
+    wasm=*) stage "$fields" "$out/rovnice-$version-wasm32-wasi.wasm" 644 ;;
+    web=*) stage "$fields" "$out/rovnice-$version-web.html" 644 ;;
     linux=*,*,*)
         rest=${fields#*,}
         linux_program "${fields%%,*}" "${rest%%,*}" "${rest#*,}"

@@ -3,11 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <string_view>
 
+#include "base_name.h"
 #include "os_seam.h"
 #include "posix_errors.h"
 
@@ -19,16 +19,6 @@ extern "C" const char __ehdr_start[];
 namespace rovnice {
 
 namespace {
-
-// The file name without its directory. (No string_view::copy or substr:
-// their range checks would bring the C++ exception runtime into the
-// program.)
-std::size_t BaseName(std::string_view Path, char* Buffer, std::size_t Capacity) {
-    Path.remove_prefix(Path.find_last_of('/') + 1);  // npos + 1 is 0
-    const std::size_t Length = std::min(Path.size(), Capacity);
-    std::copy_n(Path.data(), Length, Buffer);
-    return Length;
-}
 
 // Every call here blocks until it is done, as the program expects. A
 // descriptor inherited in non-blocking mode answers EAGAIN instead of

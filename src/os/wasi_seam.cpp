@@ -3,10 +3,9 @@
 // for no files, clocks, randomness or sockets.
 #include <wasi/api.h>
 
-#include <algorithm>
 #include <cstdlib>
-#include <string_view>
 
+#include "base_name.h"
 #include "os_seam.h"
 #include "posix_errors.h"
 
@@ -120,12 +119,8 @@ public:
     // The module's name as the runtime starts it (its first argument),
     // without its folders; a runtime that gives none gets the program's.
     std::size_t ModuleName(char* Buffer, std::size_t Capacity) override {
-        std::string_view Path = ProgramPath != nullptr ? ProgramPath : "";
-        Path.remove_prefix(Path.find_last_of('/') + 1);  // npos + 1 is 0
-        if (Path.empty()) Path = "rovnice";
-        const std::size_t Length = std::min(Path.size(), Capacity);
-        std::copy_n(Path.data(), Length, Buffer);
-        return Length;
+        const bool Named = ProgramPath != nullptr && *ProgramPath != '\0';
+        return BaseName(Named ? ProgramPath : "rovnice", Buffer, Capacity);
     }
 
     // A site is its own number already (os_seam.h): nothing to subtract.
@@ -153,8 +148,8 @@ TOsSeam& PlatformSeam(int ArgumentCount, char** Arguments) {
 
 // The program deletes nothing, but a class with a virtual destructor
 // names operator delete, and libc++'s own brings in its handlers for
-// failed allocations, which report through stdio: a module three times
-// the size, which imports fd_close and fd_seek for stdio's exit.
+// failed allocations, which report through stdio: a larger module, which
+// imports fd_close and fd_seek for stdio's exit.
 // NOLINTNEXTLINE(cert-dcl54-cpp): only delete is named, and new is never called
 void operator delete(void* Block) noexcept {
     std::free(Block);

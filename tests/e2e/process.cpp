@@ -204,6 +204,7 @@ bool RunsWrapped() {
     return !Setting("ROVNICE_WRAPPER", ROVNICE_WRAPPER).empty();
 }
 
+#ifdef ROVNICE_WRAPPER_NEEDS
 namespace {
 
 // Whether this kernel can start the wrapper at all: a wrapper built for
@@ -232,12 +233,9 @@ int WrapperExecError(const std::string& Wrapper) {
     return Error;
 }
 
-#ifndef ROVNICE_WRAPPER_NEEDS
-#define ROVNICE_WRAPPER_NEEDS "a kernel that runs the wrapper's kind of program"
-#endif
-
-// Every test of a suite that runs behind a wrapper that this kernel cannot
-// start is skipped, with the reason: it says nothing of the program.
+// Every test of a suite whose wrapper may need what this kernel lacks is
+// skipped when the kernel cannot start it, with the reason: it says
+// nothing of the program. (Only such a suite asks, once a test.)
 class TWrapperEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
@@ -252,6 +250,7 @@ public:
     ::testing::AddGlobalTestEnvironment(new TWrapperEnvironment);
 
 }  // namespace
+#endif
 
 void ExecCommand(const std::vector<std::string>& Command) {
     ExecChild(Command);
