@@ -10,6 +10,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-x86_64-static)
+# The oldest processor the program must run on, as qemu names it, where
+# make check-ports runs it: x86-64 with no extension beyond the first:
+# qemu's qemu64.
+set(ROVNICE_CPU_FLOOR qemu64)
 # The release's names: the package's Architecture, and the tarball's
 # machine, as uname -m prints it.
 set(ROVNICE_DEB_ARCH amd64)

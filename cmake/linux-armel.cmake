@@ -9,6 +9,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm-static)
+# The oldest processor the program must run on, as qemu names it, where
+# make check-ports runs it: ARMv5TE, Debian's armel baseline: the
+# ARM926EJ-S of old boards and NAS boxes.
+set(ROVNICE_CPU_FLOOR arm926)
 # The release's names: the package's Architecture, and the tarball's
 # machine, as uname -m prints it.
 set(ROVNICE_DEB_ARCH armel)

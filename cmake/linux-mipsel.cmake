@@ -9,6 +9,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-mipsel-static)
+# The oldest processor the program must run on, as qemu names it, where
+# make check-ports runs it: MIPS32 release 2, Debian's mipsel baseline:
+# the 24Kf.
+set(ROVNICE_CPU_FLOOR 24Kf)
 # The release's names: the package's Architecture, and the tarball's
 # machine, as uname -m prints it.
 set(ROVNICE_DEB_ARCH mipsel)

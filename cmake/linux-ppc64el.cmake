@@ -9,6 +9,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-ppc64le-static)
+# The oldest processor the program must run on, as qemu names it, where
+# make check-ports runs it: POWER8, Debian's ppc64el baseline.
+set(ROVNICE_CPU_FLOOR power8)
 # The release's names: the package's Architecture, and the tarball's
 # machine, as uname -m prints it.
 set(ROVNICE_DEB_ARCH ppc64el)

@@ -9,6 +9,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-riscv64-static)
+# The oldest processor the program must run on, as qemu names it, where
+# make check-ports runs it: RV64GC, Debian's riscv64 baseline: qemu's
+# generic rv64.
+set(ROVNICE_CPU_FLOOR rv64)
 # The release's names: the package's Architecture, and the tarball's
 # machine, as uname -m prints it.
 set(ROVNICE_DEB_ARCH riscv64)

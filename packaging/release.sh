@@ -4,7 +4,9 @@
 # commit's, every owner root, every mode set here, no compressor stores
 # a name or a date. Each ARTIFACT names a program and what to make of it:
 #   windows=NAME,EXE       the zip rovnice-VERSION-NAME.zip (win64, win32)
-#   wasm=MODULE            the module as rovnice-VERSION-wasm32-wasi.wasm
+#   wasm=MODULE            the module as rovnice-VERSION-wasm32-wasi.wasm,
+#                          and the example soustava.txt beside it, which
+#                          a WASI runtime's user needs as much
 #   web=PAGE               the browser page as rovnice-VERSION-web.html
 #   linux=ARCH,MACHINE,PROGRAM
 #                          a Debian package for Debian's architecture ARCH,
@@ -83,7 +85,10 @@ for artifact in "$@"; do
     fields=${artifact#*=}
     case $artifact in
     windows=*,*) windows_zip "${fields%%,*}" "${fields#*,}" ;;
-    wasm=*) stage "$fields" "$out/rovnice-$version-wasm32-wasi.wasm" 644 ;;
+    wasm=*)
+        stage "$fields" "$out/rovnice-$version-wasm32-wasi.wasm" 644
+        stage "$source/doc/soustava.txt" "$out/soustava.txt" 644
+        ;;
     web=*) stage "$fields" "$out/rovnice-$version-web.html" 644 ;;
     linux=*,*,*)
         rest=${fields#*,}

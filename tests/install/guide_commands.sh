@@ -5,11 +5,13 @@
 #  - each file of the Debian package that a command names is in it;
 #  - the tarball's install steps, run as shown in a scratch HOME from a
 #    fresh shell, make rovnice and man rovnice work at once, in that
-#    shell, and in a new login shell; the steps to remove it remove it.
+#    shell, and in a new login shell; the steps to remove it remove it;
+#  - the WebAssembly module's node command, run as shown beside the
+#    published module and example, gives the program's own output.
 # The examples of the program at work run in the end-to-end guide test.
-#   guide_commands.sh SOURCE_DIR BUILD_DIR VERSION
+#   guide_commands.sh SOURCE_DIR BUILD_DIR VERSION [MODULE]
 set -eu
-source=$1 build=$2 version=$3
+source=$1 build=$2 version=$3 module=${4:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -78,5 +80,24 @@ man -L cs rovnice | head -n 3" > "$work/installed" 2>&1; then
     [ -z "$(find "$home/.local" -name 'rovnice*')" ] || fail "$guide: files are left: $(find "$home/.local" -name 'rovnice*')"
 done
 
+# The module's node command, where the module and node are here; wasmtime
+# and wasmer are not Debian packages, so their lines are only parsed.
+wasi=""
+if [ -f "$module" ] && command -v node > /dev/null; then
+    mkdir "$work/wasi"
+    cp "$module" "$work/wasi/rovnice-$version-wasm32-wasi.wasm"
+    cp "$source/doc/soustava.txt" "$work/wasi/"
+    "$build/rovnice" < "$source/doc/soustava.txt" > "$work/native"
+    for guide in NAVOD.txt GUIDE.txt; do
+        line=$(commands "$source/doc/$guide" | grep '^node ' || true)
+        [ -n "$line" ] || { fail "$guide: no node command for the module"; continue; }
+        (cd "$work/wasi" && bash -c "$line" > "$work/wasi.out" 2> "$work/wasi.err") ||
+            { fail "$guide: the node command fails: $(cat "$work/wasi.err")"; continue; }
+        [ ! -s "$work/wasi.err" ] || fail "$guide: the node command writes to the standard error: $(cat "$work/wasi.err")"
+        cmp -s "$work/native" "$work/wasi.out" || fail "$guide: the node command gives other output than the program"
+    done
+    wasi="; the module's node command gives the program's output"
+fi
+
 [ "$failures" -eq 0 ] || exit 1
-echo "ok: every command of both guides is shell syntax; the tarball installs, runs, shows its pages and goes"
+echo "ok: every command of both guides is shell syntax; the tarball installs, runs, shows its pages and goes$wasi"

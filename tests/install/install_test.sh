@@ -155,11 +155,12 @@ release)
     top=rovnice-$version-linux-$machine
     (cd "$work/out" && printf '%s\n' *) > "$work/files"
     printf '%s\n' SHA256SUMS "$top.tar.gz" "rovnice-$version-wasm32-wasi.wasm" "rovnice-$version-win32.zip" \
-        "rovnice-$version-win64.zip" "rovnice-$version.tar.gz" "rovnice_${version}_$deb_arch.deb" |
-        cmp -s - "$work/files" || { cat "$work/files" >&2; fail "other artifacts than the seven"; }
+        "rovnice-$version-win64.zip" "rovnice-$version.tar.gz" "rovnice_${version}_$deb_arch.deb" soustava.txt |
+        cmp -s - "$work/files" || { cat "$work/files" >&2; fail "other artifacts than the eight"; }
     (cd "$work/out" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not check"
-    [ "$(wc -l < "$work/out/SHA256SUMS")" -eq 6 ] || fail "SHA256SUMS does not cover every artifact"
+    [ "$(wc -l < "$work/out/SHA256SUMS")" -eq 7 ] || fail "SHA256SUMS does not cover every artifact"
     cmp -s "$work/out/rovnice-$version-wasm32-wasi.wasm" "$wasm" || fail "the release holds another module"
+    cmp -s "$work/out/soustava.txt" "$source/doc/soustava.txt" || fail "the example beside the module is another"
 
     # Windows, 64-bit and 32-bit: the program, and texts with CR LF line
     # ends for Notepad; the Czech guide after a byte-order mark, so that

@@ -2,14 +2,15 @@
 # Every Linux target of a release, built and tested: each is cross-built
 # from its preset (build/ports/linux-<arch>), its protections are read
 # from its ELF file, and the end-to-end suite, built for this machine,
-# runs it under qemu-<arch>-static (the machine's own architecture runs
-# as it is). Stops at once, naming the Debian packages, when a cross
-# compiler or qemu is missing: no target is left out in silence.
+# runs it under qemu-<arch>-static at the oldest processor that its
+# toolchain file names (the machine's own architecture too, since this
+# machine may be newer than that floor). Stops at once, naming the
+# Debian packages, when a cross compiler or qemu is missing: no target is
+# left out in silence.
 #   check_ports.sh [ARCH...]      (every target when none is named)
 set -eu
 source=$(cd "$(dirname "$0")/../.." && pwd -P)
 cd "$source"
-host=$(dpkg --print-architecture)
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # toolchain_value FILE NAME: what the toolchain file sets NAME to.
@@ -32,10 +33,8 @@ for arch in "$@"; do
         triple=${compiler%-g++}
         missing="$missing g++-$(echo "$triple" | tr _ -)"
     fi
-    if [ "$arch" != "$host" ]; then
-        command -v "$(toolchain_value "$toolchain" CMAKE_CROSSCOMPILING_EMULATOR)" > /dev/null ||
-            case $missing in *qemu-user-static*) ;; *) missing="$missing qemu-user-static" ;; esac
-    fi
+    command -v "$(toolchain_value "$toolchain" CMAKE_CROSSCOMPILING_EMULATOR)" > /dev/null ||
+        case $missing in *qemu-user-static*) ;; *) missing="$missing qemu-user-static" ;; esac
 done
 command -v strace > /dev/null || missing="$missing strace"
 [ -z "$missing" ] || fail "make check-ports needs:  sudo apt install$missing"
@@ -56,16 +55,18 @@ for arch in "$@"; do
         tail -30 "$tree.log"
         fail "$arch does not build"
     fi
-    elf_kind="" emulator="" program="" libraries=""
+    elf_kind="" emulator="" cpu_floor="" program="" libraries=""
     # shellcheck source=/dev/null  # written by the target's build
     . "$tree/program.env"
-    if [ "$arch" = "$host" ]; then emulator=""; else emulator=$(command -v "$emulator"); fi
-    echo "== $arch: $(wc -c < "$program") bytes, $elf_kind, ${emulator:-natively}"
+    emulator=$(command -v "$emulator")
+    [ -n "$cpu_floor" ] || fail "cmake/linux-$arch.cmake names no ROVNICE_CPU_FLOOR"
+    echo "== $arch: $(wc -c < "$program") bytes, $elf_kind, $emulator -cpu $cpu_floor"
     # shellcheck disable=SC2086  # one word per library: their paths hold no blanks
     sh tests/install/hardening_test.sh "$program" "$elf_kind" $libraries > "$tree/hardening.log" 2>&1 ||
         { cat "$tree/hardening.log"; failed=1; }
     result=passed
-    ROVNICE_PROGRAM=$program ROVNICE_WRAPPER=$emulator "$suite" > "$tree/e2e.log" 2>&1 || {
+    # qemu takes its processor model from QEMU_CPU, as from -cpu.
+    QEMU_CPU=$cpu_floor ROVNICE_PROGRAM=$program ROVNICE_WRAPPER=$emulator "$suite" > "$tree/e2e.log" 2>&1 || {
         result=FAILED
         failed=1
         grep -E '^\[  FAILED  \]|Failure$' "$tree/e2e.log" | head -20
@@ -74,8 +75,8 @@ for arch in "$@"; do
     skipped=$(sed -n 's/^\[  SKIPPED \] \([0-9]*\) tests\{0,1\}, listed below:/\1/p' "$tree/e2e.log")
     # Each skip says why.
     awk '/: Skipped$/ { getline reason; print "   skipped: " reason }' "$tree/e2e.log" | sort | uniq -c
-    line=$(printf '%-9s %8s bytes  %-19s  %3s passed, %2s skipped  %4s s  %s' "$arch" "$(wc -c < "$program")" \
-        "$elf_kind" "${passed:-0}" "${skipped:-0}" "$(($(date +%s) - start))" "$result")
+    line=$(printf '%-9s %8s bytes  %-19s  %-10s  %3s passed, %2s skipped  %4s s  %s' "$arch" \
+        "$(wc -c < "$program")" "$elf_kind" "$cpu_floor" "${passed:-0}" "${skipped:-0}" "$(($(date +%s) - start))" "$result")
     echo "$line"
     summary="$summary$line
 "
