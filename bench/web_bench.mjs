@@ -4,12 +4,17 @@
 // two lines (the greeting and the instruction) with no module at all.
 //   node web_bench.mjs PUPPETEER_DIR PAGE RUNS
 // A tab of its own for each run; medians; ratio = page / floor.
+// Then the page against the native program on the same large inputs: a
+// pasted line of 4 MiB and a file of 256 MiB, from the paste or the
+// file's choice to the run's end; ratio = page / native.
+//   node web_bench.mjs PUPPETEER_DIR PAGE RUNS NATIVE_PROGRAM
+import { spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-const [puppeteerDir, pagePath, runsText = '20'] = process.argv.slice(2);
+const [puppeteerDir, pagePath, runsText = '20', nativeProgram] = process.argv.slice(2);
 const runs = Number(runsText);
 if (!existsSync('/usr/bin/chromium') || !existsSync(puppeteerDir)) {
   console.log('The browser page: not measured (needs chromium, and npm ci in tests/browser)');
@@ -73,6 +78,57 @@ for (let run = 0; run < runs; ++run) {
   const order = run % 2 ? ['floor', 'page'] : ['page', 'floor'];
   for (const which of order) times[which].push(await timeOf(which === 'page' ? pagePath : floorPath));
 }
+
+// The large inputs: a line of "5 " pairs, then the end of the input.
+const LineBytes = 4 << 20;
+const FileBytes = 256 << 20;
+const lineText = `${'5 '.repeat(LineBytes / 2 - 1)}5\n`;
+const filePath = join(scratch, 'large.txt');
+writeFileSync(filePath, Buffer.alloc(FileBytes, '7 '));
+const nativeTime = (input) => {
+  const start = process.hrtime.bigint();
+  const run = spawnSync(nativeProgram, [], { input, maxBuffer: 1 << 20 });
+  if (run.status !== 0) throw new Error(`the native program ended with ${run.status}`);
+  return Number(process.hrtime.bigint() - start) / 1e6;
+};
+const pageTime = async (start) => {
+  const tab = await browser.newPage();
+  await tab.goto(pathToFileURL(resolve(pagePath)).href);
+  await tab.waitForFunction(() => document.body.dataset.state === 'waiting');
+  const began = Date.now();
+  await start(tab);
+  await tab.waitForFunction(() => document.body.dataset.state === 'ended', { timeout: 0, polling: 50 });
+  const took = Date.now() - began;
+  await tab.close();
+  return took;
+};
+const paste = (tab) =>
+  tab.evaluate((text) => {
+    const field = document.getElementById('line');
+    const data = new DataTransfer();
+    data.setData('text/plain', text);
+    const event = new Event('paste', { bubbles: true, cancelable: true });
+    Object.defineProperty(event, 'clipboardData', { value: data });
+    field.dispatchEvent(event);
+    document.getElementById('end').click();
+  }, lineText);
+const choose = async (tab) => {
+  const input = await tab.$('#file');
+  await input.uploadFile(filePath);
+};
+const inputs = [];
+if (nativeProgram) {
+  const fileBytes = readFileSync(filePath);
+  for (const [name, start, bytes] of [['4 MiB line', paste, Buffer.from(lineText)], ['256 MiB file', choose, fileBytes]]) {
+    const page = [];
+    const native = [];
+    for (let run = 0; run < 3; ++run) {
+      page.push(await pageTime(start));
+      native.push(nativeTime(bytes));
+    }
+    inputs.push({ name, page: median(page), native: median(native) });
+  }
+}
 await browser.close();
 rmSync(scratch, { recursive: true, force: true });
 
@@ -81,3 +137,8 @@ console.log(`The browser page in Chromium, navigation to the greeting on screen 
 console.log(`  time     page  ${median(times.page).toFixed(1).padStart(9)} ms   floor ${median(times.floor)
   .toFixed(1).padStart(9)} ms   ratio ${ratio.toFixed(3)} (aim <= ${aim})`);
 console.log(`  size     ${page.length} bytes (aim <= ${64 * 1024}); the floor page the same`);
+if (inputs.length) console.log('The browser page against the native program on the same input, to the run\'s end (3 runs each)');
+for (const { name, page: pageMs, native } of inputs) {
+  console.log(`  ${name.padEnd(13)} page ${pageMs.toFixed(0).padStart(7)} ms   native ${native.toFixed(0).padStart(7)} ms` +
+    `   ratio ${(pageMs / native).toFixed(2)} (aim <= 4)`);
+}

@@ -1,8 +1,9 @@
 // Makes the page one file, which works offline from file:// as over http:
 // the style and the page's modules inlined, the module (as base64, in a
-// data block that is never run) and the example built in, and a Content-Security-Policy that lets nothing be fetched and
-// nothing run but these very script and style (by their hashes). The same
-// inputs give the same bytes.
+// data block that is never run) and the example built in, and a
+// Content-Security-Policy that lets nothing be fetched and nothing run
+// but these very script and style (by their hashes). The same inputs give
+// the same bytes.
 //   node build.mjs MODULE EXAMPLE VERSION OUTPUT
 import { createHash } from 'node:crypto';
 import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
@@ -24,7 +25,11 @@ function bundle(entry) {
   const visit = (name) => {
     if (order.includes(name)) return;
     const source = readFileSync(join(here, name), 'utf8');
-    for (const [, imported] of source.matchAll(/^import \{[^}]*\} from '\.\/([^']+)';$/gm)) visit(imported);
+    for (const [line, imported] of source.matchAll(/^import \{[^}]*\} from '\.\/([^']+)';$/gm)) {
+      // The modules share one scope: a name imported under another name has none there.
+      if (/\bas\b/.test(line)) throw new Error(`${name}: ${line}: the build cannot rename an import`);
+      visit(imported);
+    }
     order.push(name);
   };
   visit(entry);
@@ -40,14 +45,31 @@ function bundle(entry) {
     if (/^\s*(import|export)\b/m.test(source)) throw new Error(`${name}: an import or export the build cannot take`);
     return `// ${name}\n${source}`;
   });
-  return parts.join('\n');
+  return compact(parts.join('\n'));
 }
+
+// The page carries no comment and no indentation: its sources keep them.
+// (No string of the page's modules spans lines, so each line can lose its
+// leading blanks; a comment after code stands two blanks after it.)
+const compact = (source) =>
+  source
+    .split('\n')
+    .map((line) => line.trimStart().replace(/ {2}\/\/ .*$/, ''))
+    .filter((line) => line !== '' && !line.startsWith('//'))
+    .join('\n');
+const compactStyle = (style) =>
+  style
+    .replace(/\/\*[^]*?\*\//g, '')
+    .split('\n')
+    .map((line) => line.trim())
+    .filter((line) => line !== '')
+    .join('\n');
 
 const sha256 = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
 const moduleBase64 = readFileSync(modulePath).toString('base64');
 const example = readFileSync(examplePath, 'latin1');
 const script = `const ExampleText = ${JSON.stringify(example)};\n${bundle('main.mjs')}`;
-const style = readFileSync(join(here, 'page.css'), 'utf8');
+const style = compactStyle(readFileSync(join(here, 'page.css'), 'utf8'));
 const policy = [
   "default-src 'none'",
   `script-src ${sha256(script)} 'wasm-unsafe-eval'`,

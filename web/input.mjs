@@ -1,21 +1,33 @@
 // The program's standard input in the page: what the user types, line by
 // line as a console in line mode gives it, or a file's bytes as they are.
+// Neither copies what waits: a read takes a view of the next bytes, so a
+// line or a file of n bytes costs time in proportion to n.
 
-// Typed lines. A read takes at most one line, as from a terminal; with no
-// line there it waits, and once the input is ended it gets nothing.
+const Nothing = new Uint8Array(0);
+const LineFeed = 10;
+const FilePiece = 1 << 20;  // a file is read this much at a time, and two pieces at most are held
+
+// What take() gives when the input cannot be read: the program's read fails.
+export const ReadFailed = Symbol('the input cannot be read');
+
+// Typed lines, each as sent. A read takes at most one line, as from a
+// terminal; with no line there it waits, and once the input is ended it
+// gets nothing. `last` is the number of the line that the latest read
+// took from, counted from 0 in the order sent.
 export class TypedInput {
   constructor() {
     this.isFile = false;
-    this.pending = new Uint8Array(0);
+    this.lines = [];
+    this.head = 0;  // the first line not yet taken whole
+    this.offset = 0;  // how much of it is taken
+    this.passed = 0;  // lines taken whole and let go, before lines[0]
+    this.last = -1;
     this.ended = false;
     this.wake = null;
   }
 
   send(bytes) {
-    const joined = new Uint8Array(this.pending.length + bytes.length);
-    joined.set(this.pending);
-    joined.set(bytes, this.pending.length);
-    this.pending = joined;
+    if (bytes.length > 0) this.lines.push(bytes);
     this.notify();
   }
 
@@ -25,16 +37,28 @@ export class TypedInput {
   }
 
   take(max) {
-    if (this.pending.length === 0) return this.ended ? new Uint8Array(0) : null;
-    const lineFeed = this.pending.indexOf(10);
-    const length = Math.min(max, lineFeed < 0 ? this.pending.length : lineFeed + 1);
-    const taken = this.pending.slice(0, length);
-    this.pending = this.pending.slice(length);
+    if (this.head === this.lines.length) return this.ended ? Nothing : null;
+    const line = this.lines[this.head];
+    const window = line.subarray(this.offset, this.offset + max);
+    const lineFeed = window.indexOf(LineFeed);
+    const taken = lineFeed < 0 ? window : window.subarray(0, lineFeed + 1);
+    this.last = this.passed + this.head;
+    this.offset += taken.length;
+    if (this.offset === line.length) {
+      this.head += 1;
+      this.offset = 0;
+      // Lines taken are let go, in one step once they are half of the queue.
+      if (this.head >= 64 && this.head * 2 >= this.lines.length) {
+        this.lines = this.lines.slice(this.head);
+        this.passed += this.head;
+        this.head = 0;
+      }
+    }
     return taken;
   }
 
   ready() {
-    if (this.pending.length > 0 || this.ended) return Promise.resolve();
+    if (this.head < this.lines.length || this.ended) return Promise.resolve();
     return new Promise((resolve) => {
       this.wake = resolve;
     });
@@ -45,23 +69,84 @@ export class TypedInput {
     this.wake = null;
     if (wake) wake();
   }
+
+  release() {
+    this.lines = [];
+    this.head = 0;
+  }
 }
 
-// A file as the standard input: its bytes, then its end; never a wait.
+// A file (any Blob) as the standard input: its bytes, then its end. It is
+// read a piece at a time, the next piece while the program takes this
+// one, so that a file of any size holds little memory; a read waits only
+// when the program is quicker than the file. `given` and `size` tell how
+// far the program has read.
 export class FileInput {
-  constructor(bytes) {
+  constructor(blob) {
     this.isFile = true;
-    this.bytes = bytes;
+    this.blob = blob;
+    this.size = blob.size;
+    this.requested = 0;  // bytes of the file asked for so far
+    this.pieceStart = 0;
+    this.piece = Nothing;
     this.offset = 0;
+    this.next = null;  // the piece after this one, once it is read
+    this.pending = null;  // its read, while it lasts
+    this.failure = null;
+    this.readNext();
+  }
+
+  get given() {
+    return this.pieceStart + this.offset;
+  }
+
+  readNext() {
+    if (this.requested >= this.size || !this.blob) return;
+    const start = this.requested;
+    const end = Math.min(this.size, start + FilePiece);
+    this.requested = end;
+    this.pending = this.blob.slice(start, end).arrayBuffer().then(
+      (buffer) => {
+        if (this.blob) this.next = new Uint8Array(buffer);
+        this.pending = null;
+      },
+      (failure) => {
+        this.failure = failure;
+        this.pending = null;
+      },
+    );
   }
 
   take(max) {
-    const taken = this.bytes.slice(this.offset, this.offset + max);
+    if (this.offset === this.piece.length) {
+      if (this.next) {
+        this.pieceStart += this.piece.length;
+        this.piece = this.next;
+        this.offset = 0;
+        this.next = null;
+        this.readNext();
+      } else if (this.pending) {
+        return null;
+      } else if (this.failure) {
+        return ReadFailed;
+      } else {
+        return Nothing;
+      }
+    }
+    const taken = this.piece.subarray(this.offset, this.offset + max);
     this.offset += taken.length;
     return taken;
   }
 
   ready() {
-    return Promise.resolve();
+    return this.pending ?? Promise.resolve();
+  }
+
+  // Once the run is over, nothing of the file is kept.
+  release() {
+    this.blob = null;
+    this.piece = Nothing;
+    this.offset = 0;
+    this.next = null;
   }
 }

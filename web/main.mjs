@@ -2,10 +2,20 @@
 // the console around them. The module lies in the page as base64 in a
 // data block, which no script parser has to read; ExampleText, from
 // soustava.txt, is put before this by the build. The module is small, so
-// it is compiled at once: sooner than a compile in the background.
+// it is compiled at once: sooner than a compile in the background, which
+// is kept for an engine that refuses a large module on the main thread
+// (with a RangeError).
 import { startPage } from './page.mjs';
+
+function compileModule(bytes) {
+  try {
+    return new WebAssembly.Module(bytes);
+  } catch (failure) {
+    return failure instanceof RangeError ? WebAssembly.compile(bytes) : Promise.reject(failure);
+  }
+}
 
 const text = atob(document.getElementById('module').textContent);
 const moduleBytes = new Uint8Array(text.length);
 for (let i = 0; i < text.length; ++i) moduleBytes[i] = text.charCodeAt(i);
-startPage({ compiled: new WebAssembly.Module(moduleBytes), exampleText: ExampleText });
+startPage({ compiled: compileModule(moduleBytes), exampleText: ExampleText });

@@ -1,22 +1,44 @@
 // The page's own words, in Czech and in English. The program's texts are
-// its own and are never translated.
+// its own and are never translated. A line of input is a "vstup" here:
+// "řádek" is the program's word for a row of the system.
+const mebibytes = (bytes, locale) =>
+  (bytes / 1048576).toLocaleString(locale, { minimumFractionDigits: 1, maximumFractionDigits: 1 });
+
+// A typed line as the page quotes it: at most 40 characters.
+const quoted = (text) => (text.length > 40 ? `${text.slice(0, 39)}…` : text);
+
 const Czech = {
   lang: 'cs',
   title: 'rovnice: deset rovnic o deseti neznámých',
   transcript: 'Výstup programu',
-  line: 'Řádek vstupu',
+  line: 'Vstup',
   send: 'Odeslat',
   end: 'Konec vstupu',
+  fix: 'Opravit',
+  stop: 'Zastavit',
+  more: 'Další…',
   open: 'Otevřít soubor…',
   example: 'Příklad',
   save: 'Uložit výstup',
+  saveInput: 'Uložit vstup',
   again: 'Spustit znovu',
-  report: 'Hlášení programu',
-  help: 'Napište číslo a stiskněte Enter. Ctrl+D na začátku řádku nebo tlačítko Konec vstupu ukončí vstup; ' +
-    'Ctrl+Z a Enter také. Soubor lze sem i přetáhnout.',
+  progress: 'Přečteno ze souboru',
+  help: 'Napište číslo a stiskněte Enter. Ctrl+D na začátku vstupu nebo tlačítko Konec vstupu ukončí vstup; ' +
+    'Ctrl+Z a Enter také. Šipky nahoru a dolů vrátí dřívější vstupy. Soubor sem můžete i přetáhnout.',
+  touchHelp: 'Napište číslo a stiskněte Odeslat nebo Enter na klávesnici. Tlačítko Konec vstupu ukončí vstup. ' +
+    'Po překlepu vrátí Opravit všechny vstupy před ním.',
   running: 'Program běží.',
-  waiting: 'Program čeká na řádek.',
+  waiting: 'Program čeká na vstup.',
+  reading: (name) => `Program čte soubor ${name}.`,
+  readAmount: (done, total) => `${mebibytes(done, 'cs')} MiB z ${mebibytes(total, 'cs')} MiB`,
   ended: (code) => `Program skončil s návratovým kódem ${code}.`,
+  faulty: (number, text, code) =>
+    `Program skončil s návratovým kódem ${code}: ${number}. vstup („${quoted(text)}“) nepřečetl jako číslo. ` +
+    `Vstupy před ním zůstaly; Opravit je pošle znovu a ${number}. vstup vrátí k opravě.`,
+  unreadable: (name, why, code) =>
+    `Soubor ${name} nelze dočíst (${why}). Program skončil s návratovým kódem ${code}.`,
+  stopped: 'Program byl zastaven. Jeho dosavadní výstup zůstal.',
+  cut: (count) => ` … a dalších ${count.toLocaleString('cs')} znaků`,
   broken: (what) => `Program nelze spustit: ${what}`,
 };
 
@@ -24,19 +46,34 @@ const English = {
   lang: 'en',
   title: 'rovnice: ten equations in ten unknowns',
   transcript: 'Program output',
-  line: 'Input line',
+  line: 'Input',
   send: 'Send',
   end: 'End of input',
+  fix: 'Fix',
+  stop: 'Stop',
+  more: 'More…',
   open: 'Open a file…',
   example: 'Example',
   save: 'Save the output',
+  saveInput: 'Save the input',
   again: 'Run again',
-  report: 'Program report',
-  help: 'Type a number and press Enter. Ctrl+D at the start of a line, or the End of input button, ends ' +
-    'the input; so do Ctrl+Z and Enter. You can also drop a file here.',
+  progress: 'Read from the file',
+  help: 'Type a number and press Enter. Ctrl+D at the start of an input, or the End of input button, ends ' +
+    'the input; so do Ctrl+Z and Enter. The Up and Down keys recall earlier inputs. You can also drop a file here.',
+  touchHelp: 'Type a number and press Send, or Enter on the keyboard. The End of input button ends the input. ' +
+    'After a typing mistake, Fix gives back every input before it.',
   running: 'The program is running.',
-  waiting: 'The program waits for a line.',
+  waiting: 'The program waits for input.',
+  reading: (name) => `The program reads the file ${name}.`,
+  readAmount: (done, total) => `${mebibytes(done, 'en')} MiB of ${mebibytes(total, 'en')} MiB`,
   ended: (code) => `The program ended with exit code ${code}.`,
+  faulty: (number, text, code) =>
+    `The program ended with exit code ${code}: it could not read input ${number} ("${quoted(text)}") as a number. ` +
+    `The inputs before it are kept; Fix sends them again and gives input ${number} back to mend.`,
+  unreadable: (name, why, code) => `The file ${name} cannot be read to its end (${why}). ` +
+    `The program ended with exit code ${code}.`,
+  stopped: 'The program was stopped. Its output so far is kept.',
+  cut: (count) => ` … and ${count.toLocaleString('en')} more characters`,
   broken: (what) => `The program cannot start: ${what}`,
 };
 

@@ -5,14 +5,52 @@
 // into the module's pause area, the page waits for the user's line, and
 // the stack is wound back into the same read, which then returns it.
 // Asyncify is plain WebAssembly, so every browser runs it, Safari too.
+// A read also pauses the program when it has run for a slice of time, so
+// that a long run gives the browser its main thread back between slices.
+
+import { ReadFailed } from './input.mjs';
 
 const Success = 0;
 const BadDescriptor = 8;
+const IoError = 29;
 const NotSupported = 58;
 const CharacterDevice = 2;
 const RegularFile = 4;
 const Rewinding = 2;
 const PauseAreaSize = 4096;
+const SliceMilliseconds = 20;  // the longest the program runs before the page's other work
+const ReadsBetweenClocks = 256;
+
+// The next task of the event loop, after whatever else waits (a frame, a
+// click): sooner than setTimeout, which waits at least 4 ms once nested.
+function nextTask() {
+  return new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => {
+      channel.port1.close();
+      resolve();
+    };
+    channel.port2.postMessage(null);
+  });
+}
+
+// The instance, made at once where the engine allows it; an engine that
+// refuses a large module on the main thread (a RangeError) makes it in
+// the background.
+async function instantiate(module, imports) {
+  try {
+    return new WebAssembly.Instance(module, imports);
+  } catch (failure) {
+    if (!(failure instanceof RangeError)) throw failure;
+    return WebAssembly.instantiate(module, imports);
+  }
+}
+
+const aborted = (signal) =>
+  new Promise((resolve) => {
+    if (signal.aborted) resolve();
+    else signal.addEventListener('abort', () => resolve(), { once: true });
+  });
 
 // How the program ends: proc_exit unwinds the module by this throw.
 export class ProgramExit {
@@ -21,14 +59,20 @@ export class ProgramExit {
   }
 }
 
-// Runs the compiled module once, to its end; resolves to its exit code.
-//   input:  { isFile, take(max) -> Uint8Array (empty at the end) or null
-//             (nothing yet), ready() -> Promise once take has something }
+// Runs the compiled module once, to its end; resolves to its exit code,
+// or to null once the signal is aborted (the program is then dropped
+// wherever it stood).
+//   input:  { isFile, take(max) -> Uint8Array (empty at the end), null
+//             (nothing yet) or ReadFailed, ready() -> Promise once take
+//             has something }
 //   output, error: (bytes) => void, each write as the program makes it
-//   onWait: () => void, each time the program waits for a line
-export async function runProgram(module, { args, input, output, error, onWait }) {
+//   onWait: () => void, each time the program waits for a typed line
+//   signal: an AbortSignal
+export async function runProgram(module, { args, input, output, error, onWait, signal }) {
   let instance = null;
-  let pausing = false;
+  let resume = null;  // what the paused program waits for
+  let sliceEnd = performance.now() + SliceMilliseconds;
+  let readsToClock = ReadsBetweenClocks;
   const memory = () => instance.exports.memory.buffer;
   const view = () => new DataView(memory());
   const encoder = new TextEncoder();
@@ -72,26 +116,39 @@ export async function runProgram(module, { args, input, output, error, onWait })
       const exports = instance.exports;
       if (exports.asyncify_get_state() === Rewinding) exports.asyncify_stop_rewind();
       if (fd !== 0) return BadDescriptor;
-      const targets = pieces(iovs, count);
-      const room = targets.reduce((sum, piece) => sum + piece.length, 0);
-      const bytes = input.take(room);
-      if (bytes === null) {
-        // Nothing typed yet: park the call stack and wait for a line.
+      // Park the call stack until the promise settles; the read is then
+      // made again from its start.
+      const pause = (until) => {
         const area = exports.rovnice_pause_area.value;
         view().setUint32(area, area + 8, true);
         view().setUint32(area + 4, area + PauseAreaSize, true);
         exports.asyncify_start_unwind(area);
-        pausing = true;
+        resume = until;
         return Success;
+      };
+      if (--readsToClock === 0) {
+        readsToClock = ReadsBetweenClocks;
+        if (performance.now() >= sliceEnd) return pause(nextTask());
       }
+      // Read at every byte of a long line: no array is made for the pieces.
+      const dv = view();
+      let room = 0;
+      for (let i = 0; i < count; ++i) room += dv.getUint32(iovs + 8 * i + 4, true);
+      const bytes = input.take(room);
+      if (bytes === ReadFailed) return IoError;
+      if (bytes === null) {
+        // Nothing typed yet, or the file's next piece not yet read.
+        if (!input.isFile) onWait();
+        return pause(input.ready());
+      }
+      const target = new Uint8Array(memory());
       let done = 0;
-      for (const piece of targets) {
-        const part = bytes.subarray(done, done + piece.length);
-        piece.set(part);
+      for (let i = 0; i < count && done < bytes.length; ++i) {
+        const part = bytes.subarray(done, done + dv.getUint32(iovs + 8 * i + 4, true));
+        target.set(part, dv.getUint32(iovs + 8 * i, true));
         done += part.length;
-        if (done === bytes.length) break;
       }
-      view().setUint32(readPtr, done, true);
+      dv.setUint32(readPtr, done, true);
       return Success;
     },
     fd_write(fd, iovs, count, writtenPtr) {
@@ -112,20 +169,23 @@ export async function runProgram(module, { args, input, output, error, onWait })
     },
   };
 
-  instance = new WebAssembly.Instance(module, { wasi_snapshot_preview1: imports });
+  instance = await instantiate(module, { wasi_snapshot_preview1: imports });
   const exports = instance.exports;
+  const stopped = aborted(signal);
   for (;;) {
+    if (signal.aborted) return null;
     try {
       exports._start();
     } catch (caught) {
       if (caught instanceof ProgramExit) return caught.code;
       throw caught;
     }
-    if (!pausing) return 0;
+    if (resume === null) return 0;
     exports.asyncify_stop_unwind();
-    pausing = false;
-    onWait();
-    await input.ready();
+    await Promise.race([resume, stopped]);
+    resume = null;
+    if (signal.aborted) return null;
+    sliceEnd = performance.now() + SliceMilliseconds;
     exports.asyncify_start_rewind(exports.rovnice_pause_area.value);
   }
 }

@@ -5,7 +5,9 @@
 // and throws on a fault. Every wait is for the page's own state, never
 // for a time.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 
 // A whole dialogue as typed: 110 numbers of every kind the reader takes,
 // then the two pauses.
@@ -47,8 +49,8 @@ const exitCode = (driver) => driver.evaluate(() => document.body.dataset.exitCod
 
 // What Save hands to the download, and the file's name: the link it
 // clicks is caught, so that no browser asks where to save.
-const saved = (driver) =>
-  driver.evaluate(async () => {
+const saved = (driver, button = 'save') =>
+  driver.evaluate(async (id) => {
     const createURL = URL.createObjectURL;
     const click = HTMLAnchorElement.prototype.click;
     let blob = null;
@@ -61,7 +63,7 @@ const saved = (driver) =>
       name = this.download;
     };
     try {
-      document.getElementById('save').click();
+      document.getElementById(id).click();
     } finally {
       URL.createObjectURL = createURL;
       HTMLAnchorElement.prototype.click = click;
@@ -70,7 +72,7 @@ const saved = (driver) =>
     let text = '';
     for (const byte of bytes) text += String.fromCharCode(byte);
     return { name, base64: btoa(text) };
-  });
+  }, button);
 
 async function expectRun(driver, setting, inputBytes, { echoes, code = 0 } = {}) {
   await waitUntilEnded(driver);
@@ -90,6 +92,44 @@ const typeLine = async (driver, text) => {
   await driver.type('#line', text);
   await driver.enter();
 };
+
+// Pastes TEXT into the field, as a user's paste.
+const paste = (driver, text) =>
+  driver.evaluate((pasted) => {
+    const field = document.getElementById('line');
+    field.focus();
+    const data = new DataTransfer();
+    data.setData('text/plain', pasted);
+    const event = new Event('paste', { bubbles: true, cancelable: true });
+    Object.defineProperty(event, 'clipboardData', { value: data });
+    field.dispatchEvent(event);
+  }, text);
+
+const fieldValue = (driver) => driver.evaluate(() => document.getElementById('line').value);
+const statusText = (driver) => driver.evaluate(() => document.getElementById('status').textContent);
+
+async function expectNoViolation(driver, setting, where) {
+  if (!(await driver.evaluate(() => Boolean(window.axe)))) await driver.evaluate(readFileSync(setting.axe, 'utf8'));
+  const found = await driver.evaluate(async () => {
+    const result = await window.axe.run(document);
+    return result.violations.map((violation) => `${violation.id}: ${violation.help}`);
+  });
+  assert.deepEqual(found, [], `axe-core at ${where}`);
+}
+
+// A sparse file of SIZE bytes (zeros, which the program skips as blanks).
+const sparseFile = (setting, name, size) => {
+  const path = join(setting.scratch, name);
+  execFileSync('truncate', ['-s', String(size), path]);
+  return path;
+};
+
+const progress = (driver) =>
+  driver.evaluate(() => {
+    const bar = document.getElementById('progress');
+    return { value: bar.value, max: bar.max, shown: !document.getElementById('reading').hidden,
+      text: document.getElementById('read-amount').textContent };
+  });
 
 // ---- The cases ----------------------------------------------------------------
 
@@ -161,15 +201,203 @@ export const Cases = [
     },
   },
   {
-    name: 'Ctrl+Z then Enter sends byte 26, which ends the input',
+    name: 'Ctrl+Z then Enter sends byte 26, which ends the input; ^ and Z typed are text',
     async run(driver, setting) {
       await driver.open(setting.url);
       await waitForRead(driver, 1);
       await driver.type('#line', '7');
       await driver.control('z');
-      assert.equal(await driver.evaluate(() => document.getElementById('line').value), '7^Z');
+      // The key's mark stands before the field, as no text can.
+      const marked = await driver.evaluate(() => ({
+        field: document.getElementById('line').value,
+        marks: document.getElementById('marks').innerHTML,
+      }));
+      assert.deepEqual(marked, { field: '', marks: '7<kbd>^Z</kbd>' });
       await driver.enter();
       await expectRun(driver, setting, bytesOf('7\x1a\n'), { echoes: ['7^Z'] });
+      assert.equal(await driver.evaluate(() => document.querySelectorAll('#transcript .echo kbd').length), 1);
+      // The same two characters typed, and pasted, are text: a malformed number.
+      for (const how of ['typed', 'pasted']) {
+        await driver.click('#again');
+        await waitForRead(driver, 1);
+        if (how === 'typed') await typeLine(driver, '5^Z');
+        else await paste(driver, '5^Z\n');
+        await expectRun(driver, setting, bytesOf('5^Z\n'), { echoes: ['5^Z'], code: 1 });
+        assert.equal(await driver.evaluate(() => document.querySelectorAll('#transcript kbd').length), 0);
+      }
+    },
+  },
+  {
+    name: 'a typo costs nothing: the status names it, Fix sends the lines before it, Save the input keeps them',
+    async run(driver, setting) {
+      await driver.open(setting.url);
+      const typed = ['5', '6', '12abc'];
+      for (const [index, line] of typed.entries()) {
+        await waitForRead(driver, index + 1);
+        await typeLine(driver, line);
+        if (index === 1 && setting.engine !== 'webkit') await expectNoViolation(driver, setting, 'echoed lines');
+      }
+      await expectRun(driver, setting, bytesOf('5\n6\n12abc\n'), { echoes: typed, code: 1 });
+      assert.match(await statusText(driver), /3\. vstup \(„12abc“\).*Vstupy před ním zůstaly/);
+      if (setting.engine !== 'webkit') await expectNoViolation(driver, setting, 'the report, the run ended');
+      const input = await saved(driver, 'save-input');
+      assert.equal(input.name, 'vstup.txt');
+      assert.equal(Buffer.from(input.base64, 'base64').toString('latin1'), '5\n6\n12abc\n');
+      await driver.click('#fix');
+      // The two lines before it are given again at once: the first wait is for the third.
+      await waitForRead(driver, 1);
+      assert.equal(await fieldValue(driver), '12abc', 'the faulty line is back in the field');
+      if (setting.engine !== 'webkit') await expectNoViolation(driver, setting, 'after Fix');
+      await driver.evaluate(() => {
+        document.getElementById('line').value = '';
+      });
+      await typeLine(driver, '12');
+      await waitForRead(driver, 2);
+      await driver.click('#end');
+      await expectRun(driver, setting, bytesOf('5\n6\n12\n'), { echoes: ['5', '6', '12'] });
+    },
+  },
+  {
+    name: 'Save the input, then the saved file opened: the same output',
+    async run(driver, setting) {
+      await driver.open(setting.url);
+      for (const [index, line] of ['3', '-4', '$1F'].entries()) {
+        await waitForRead(driver, index + 1);
+        await typeLine(driver, line);
+      }
+      await waitForRead(driver, 4);
+      await driver.type('#line', '9');
+      await driver.control('z');
+      await driver.enter();
+      const bytes = bytesOf('3\n-4\n$1F\n9\x1a\n');
+      const { lines } = await expectRun(driver, setting, bytes, { echoes: ['3', '-4', '$1F', '9^Z'] });
+      const input = Buffer.from((await saved(driver, 'save-input')).base64, 'base64');
+      assert.ok(input.equals(bytes), 'the saved input is the bytes typed');
+      const path = join(setting.scratch, 'vstup.txt');
+      writeFileSync(path, input);
+      await driver.upload('#file', path);
+      const again = await expectRun(driver, setting, input, { echoes: [] });
+      assert.equal(shownOutput(again.lines), shownOutput(lines));
+    },
+  },
+  {
+    name: 'Up and Down recall earlier lines',
+    async run(driver, setting) {
+      await driver.open(setting.url);
+      await waitForRead(driver, 1);
+      await typeLine(driver, '11');
+      await waitForRead(driver, 2);
+      await typeLine(driver, '22');
+      await waitForRead(driver, 3);
+      await driver.type('#line', '3');
+      const seen = [];
+      for (const key of ['ArrowUp', 'ArrowUp', 'ArrowUp', 'ArrowDown', 'ArrowDown']) {
+        await driver.press(key);
+        seen.push(await fieldValue(driver));
+      }
+      assert.deepEqual(seen, ['22', '11', '11', '22', '3']);
+    },
+  },
+  {
+    name: 'a long line costs time in proportion to its length',
+    engines: ['chromium', 'firefox'],
+    async run(driver, setting) {
+      // The time from the paste to the program's next wait, the least of three.
+      const cost = async (size) => {
+        const times = [];
+        for (let run = 0; run < 3; ++run) {
+          await driver.open(setting.url);
+          await waitForRead(driver, 1);
+          times.push(await driver.evaluate(async (length) => {
+            const text = `${'5 '.repeat(length / 2 - 1)}5\n`;
+            const field = document.getElementById('line');
+            const data = new DataTransfer();
+            data.setData('text/plain', text);
+            const event = new Event('paste', { bubbles: true, cancelable: true });
+            Object.defineProperty(event, 'clipboardData', { value: data });
+            const start = performance.now();
+            field.dispatchEvent(event);
+            await new Promise((resolve) => {
+              new MutationObserver((changes, observer) => {
+                if (document.body.dataset.waits !== '2') return;
+                observer.disconnect();
+                resolve();
+              }).observe(document.body, { attributes: true });
+            });
+            return performance.now() - start;
+          }, size));
+        }
+        return Math.min(...times);
+      };
+      const short = await cost(128 << 10);
+      const long = await cost(1 << 20);
+      // Eight times the bytes: about eight times the time, where the
+      // square of the length would give sixty-four.
+      assert.ok(long / short < 24, `128 KiB: ${short.toFixed(1)} ms, 1 MiB: ${long.toFixed(1)} ms`);
+      return `128 KiB ${short.toFixed(1)} ms, 1 MiB ${long.toFixed(1)} ms, ratio ${(long / short).toFixed(1)}`;
+    },
+  },
+  {
+    name: 'a file over 2 GiB: its reading shows progress, Stop ends it at once',
+    async run(driver, setting) {
+      const path = sparseFile(setting, 'velky.txt', 2200 * 1048576);
+      await driver.open(setting.url);
+      await waitForRead(driver, 1);
+      await driver.upload('#file', path);
+      await driver.waitFor(() => document.getElementById('progress').value > 0);
+      const shown = await progress(driver);
+      assert.ok(shown.shown && shown.max === 2200 * 1048576, JSON.stringify(shown));
+      assert.match(shown.text, / MiB z 2\s?200,0 MiB$/);
+      assert.match(await statusText(driver), /^Program čte soubor velky\.txt\.$/);
+      await driver.click('#stop');
+      const after = await driver.evaluate(() => [document.body.dataset.state, document.getElementById('status').textContent]);
+      assert.deepEqual(after, ['stopped', 'Program byl zastaven. Jeho dosavadní výstup zůstal.']);
+      // The output so far stays, and Save gives it.
+      const lines = await transcript(driver);
+      const file = Buffer.from((await saved(driver)).base64, 'base64').toString('latin1');
+      assert.ok(file.length > 0 && file.startsWith(shownOutput(lines).slice(0, 20)), file.slice(0, 40));
+    },
+  },
+  {
+    name: 'the newest run wins: a large file overtaken by Example and by another file',
+    async run(driver, setting) {
+      const path = sparseFile(setting, 'velky2.txt', 300 * 1048576);
+      await driver.open(setting.url);
+      await waitForRead(driver, 1);
+      const greeting = await transcript(driver);
+      for (const overtaker of ['example', 'file']) {
+        await driver.upload('#file', path);
+        await driver.waitFor(() => document.getElementById('progress').value > 0);
+        if (overtaker === 'example') await driver.click('#example');
+        else await driver.upload('#file', setting.example);
+        await expectRun(driver, setting, readFileSync(setting.example), { echoes: [] });
+        // A run after them shows its own greeting alone.
+        await driver.click('#again');
+        await waitForRead(driver, 1);
+        assert.deepEqual(await transcript(driver), greeting);
+      }
+    },
+  },
+  {
+    name: 'a compile refused on the main thread: the module compiled in the background, and the dialogue runs',
+    engines: ['chromium'],
+    async run(driver, setting) {
+      const page = await driver.browser.newPage();
+      await page.evaluateOnNewDocument(() => {
+        // A constructor, as new calls it.
+        const refuse = function refuse() {
+          throw new RangeError('WebAssembly.Compile is disallowed on the main thread, if the buffer size is larger than 4KB.');
+        };
+        WebAssembly.Module = refuse;
+        WebAssembly.Instance = refuse;
+      });
+      await page.goto(setting.url);
+      await page.waitForFunction(() => document.body.dataset.state === 'waiting');
+      await page.click('#example');
+      await page.waitForFunction(() => document.body.dataset.state === 'ended');
+      const last = await page.evaluate(() => [...document.querySelectorAll('#transcript .out')].at(-1).textContent);
+      await page.close();
+      assert.equal(last, 'Hlavni determinant je: 51948');
     },
   },
   {
@@ -243,6 +471,7 @@ export const Cases = [
       while ((await tab()) !== 'example') assert.ok(reached.length < 12, reached.join(' '));
       await driver.enter();
       await expectRun(driver, setting, readFileSync(setting.example), { echoes: [] });
+      // After a file's run, Save the input has nothing typed to save.
       await tab();
       await tab();
       assert.deepEqual(reached, ['send', 'end', 'open', 'example', 'save', 'again']);
@@ -277,8 +506,8 @@ export const Cases = [
       }));
       assert.deepEqual(
         { ...page, jspi: undefined },
-        { lang: 'cs', send: 'Odeslat', status: 'Program čeká na řádek.', log: 'log', statusRole: 'status',
-          label: 'Řádek vstupu', fieldSize: 16, jspi: undefined, kept: 0 },
+        { lang: 'cs', send: 'Odeslat', status: 'Program čeká na vstup.', log: 'log', statusRole: 'status',
+          label: 'Vstup', fieldSize: 16, jspi: undefined, kept: 0 },
       );
       return `WebAssembly.Suspending: ${page.jspi}`;
     },
@@ -299,50 +528,106 @@ export const Cases = [
     },
   },
   {
-    name: 'on a phone: 360 x 740, touch',
+    name: 'on a phone: 360 x 740 and 360 x 400, touch; the newest line in view, rows unbroken, text of 16 px',
     engines: ['chromium'],
     async run(driver, setting) {
       const { page } = driver;
+      const userAgent = await driver.browser.userAgent();
+      const phone = { deviceScaleFactor: 3, isMobile: true, hasTouch: true };
       await page.emulate({
         userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Mobile Safari/537.36',
-        viewport: { width: 360, height: 740, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+        viewport: { width: 360, height: 740, ...phone },
       });
+      // What the screen shows, once the frames after a change are drawn.
+      const layout = () =>
+        page.evaluate(async () => {
+          await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+          const log = document.getElementById('transcript');
+          const lines = [...log.querySelectorAll('.line')];
+          const shownBox = log.getBoundingClientRect();
+          const newest = lines.at(-1)?.getBoundingClientRect();
+          const size = (id) => parseFloat(getComputedStyle(document.getElementById(id)).fontSize);
+          return {
+            width: document.documentElement.scrollWidth,
+            fieldBottom: document.getElementById('line').getBoundingClientRect().bottom,
+            height: window.innerHeight,
+            newestInView: !newest || (newest.top >= shownBox.top - 1 && newest.bottom <= shownBox.bottom + 1),
+            linesShown: log.clientHeight / parseFloat(getComputedStyle(log).lineHeight),
+            broken: lines.filter((line) => line.getClientRects().length > 1 || line.offsetHeight > 1.5 *
+              parseFloat(getComputedStyle(log).lineHeight)).length,
+            sideways: log.scrollWidth > log.clientWidth,
+            sizes: [size('transcript'), size('status'), size('line-label'), size('line')],
+            buttonRows: new Set([...document.querySelectorAll('.buttons > button')]
+              .filter((button) => button.offsetParent).map((button) => Math.round(button.getBoundingClientRect().top))).size,
+          };
+        });
+      const check = (shown, where, { lines = 0 } = {}) => {
+        const text = `${where}: ${JSON.stringify(shown)}`;
+        assert.ok(shown.width <= 360, text);
+        assert.ok(shown.fieldBottom <= shown.height, `the field is out of view, ${text}`);
+        assert.ok(shown.newestInView, `the newest line is out of view, ${text}`);
+        assert.equal(shown.broken, 0, `a line is broken, ${text}`);
+        assert.ok(shown.sizes.every((px) => px >= 16), `text under 16 px, ${text}`);
+        assert.ok(shown.linesShown >= lines, `fewer than ${lines} lines shown, ${text}`);
+        assert.equal(shown.buttonRows, 1, `the buttons take more than one row, ${text}`);
+      };
       await driver.open(setting.url);
       await waitForRead(driver, 1);
-      const layout = await page.evaluate(() => {
-        const field = document.getElementById('line').getBoundingClientRect();
-        return {
-          width: document.documentElement.scrollWidth,
-          viewport: window.innerWidth,
-          fieldBottom: field.bottom,
-          height: window.innerHeight,
-          fontSize: parseFloat(getComputedStyle(document.getElementById('line')).fontSize),
-        };
-      });
-      assert.ok(layout.width <= 360 && layout.viewport === 360, JSON.stringify(layout));
-      assert.ok(layout.fieldBottom <= layout.height, `the field is below the screen: ${JSON.stringify(layout)}`);
-      assert.ok(layout.fontSize >= 16, 'the field is small enough for a phone to zoom in on');
-      // An on-screen keyboard leaves the page 360 x 400: the field stays
-      // in view above it.
-      await page.setViewport({ width: 360, height: 400, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
-      const bottom = await page.evaluate(() => document.getElementById('line').getBoundingClientRect().bottom);
-      assert.ok(bottom <= 400, `the field is behind the keyboard: its bottom at ${bottom}`);
+      check(await layout(), 'the first prompt at 360 x 740');
+      // An on-screen keyboard leaves the page 360 x 400.
+      await page.setViewport({ width: 360, height: 400, ...phone });
+      check(await layout(), 'the first prompt at 360 x 400', { lines: 8 });
+      for (const [index, line] of DialogueLines.slice(0, 110).entries()) {
+        await waitForRead(driver, index + 1);
+        await typeLine(driver, line);
+      }
+      await waitForRead(driver, 111);
+      const typing = await layout();
+      check(typing, 'the preview at 360 x 400', { lines: 8 });
+      assert.ok(typing.sideways, 'the 70-character rule scrolls sideways');
+      // The keyboard closes, and opens again.
+      await page.setViewport({ width: 360, height: 740, ...phone });
+      check(await layout(), 'the keyboard closed');
+      await page.setViewport({ width: 360, height: 400, ...phone });
+      check(await layout(), 'the keyboard open again', { lines: 8 });
+      // The rest of the buttons, behind one.
+      await page.tap('#more-toggle');
       await page.tap('#example');
       await expectRun(driver, setting, readFileSync(setting.example), { echoes: [] });
+      check(await layout(), 'the run ended at 360 x 400');
+      // The help names the buttons, not keys that a phone lacks.
+      const help = await page.evaluate(() => document.getElementById('help').textContent);
+      assert.doesNotMatch(help, /Ctrl|přetáh/);
+      await page.emulate({ userAgent, viewport: { width: 800, height: 600 } });
     },
   },
   {
-    name: 'axe-core finds no violation',
+    name: 'printed: the whole transcript and no control',
+    engines: ['chromium'],
+    async run(driver, setting) {
+      const { page } = driver;
+      await driver.open(setting.url);
+      await waitForRead(driver, 1);
+      await driver.click('#example');
+      await waitUntilEnded(driver);
+      await page.emulateMediaType('print');
+      const printed = await page.evaluate(() => {
+        const log = document.getElementById('transcript');
+        const shown = (selector) =>
+          [...document.querySelectorAll(selector)].filter((control) => control.getClientRects().length > 0).length;
+        return { clipped: log.scrollHeight > log.clientHeight + 1, controls: shown('button, input') };
+      });
+      await page.emulateMediaType(null);
+      assert.deepEqual(printed, { clipped: false, controls: 0 });
+    },
+  },
+  {
+    name: 'axe-core finds no violation at the first prompt (and, in the typo case, at every later state)',
     engines: ['chromium', 'firefox'],
     async run(driver, setting) {
       await driver.open(setting.url);
       await waitForRead(driver, 1);
-      await driver.evaluate(readFileSync(setting.axe, 'utf8'));
-      const found = await driver.evaluate(async () => {
-        const result = await window.axe.run(document);
-        return result.violations.map((violation) => `${violation.id}: ${violation.help}`);
-      });
-      assert.deepEqual(found, []);
+      await expectNoViolation(driver, setting, 'the first prompt');
     },
   },
   {

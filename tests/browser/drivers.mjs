@@ -1,7 +1,7 @@
 // One way to drive each of the three engines, behind one small interface,
 // so that every case is written once:
 //   open(url), evaluate(fn, ...args), waitFor(fn, ...args), type(selector, text),
-//   enter(), control(key), tab(), click(selector), upload(selector, path),
+//   enter(), control(key), tab(), press(key) (ArrowUp, ArrowDown), click(selector), upload(selector, path),
 //   requests() (what the page fetched, where the driver can tell), close()
 // Chromium and Firefox are driven by puppeteer-core (CDP and WebDriver
 // BiDi), WebKit (WebKitGTK's MiniBrowser, Safari's engine) by plain W3C
@@ -72,6 +72,7 @@ function puppeteerDriver(browser, page, profile) {
       await page.keyboard.up('Control');
     },
     tab: () => page.keyboard.press('Tab'),
+    press: (key) => page.keyboard.press(key),
     click: (selector) => page.click(selector),
     async upload(selector, path) {
       const input = await page.$(selector);
@@ -163,7 +164,7 @@ async function launchFirefox(proxy) {
 // ---- W3C WebDriver over HTTP, for WebKitWebDriver ---------------------------
 
 const ElementKey = 'element-6066-11e4-a52e-4f735466cecf';  // the W3C name of a reference to an element
-const Keys = { enter: '\uE007', tab: '\uE004', control: '\uE009' };
+const Keys = { enter: '\uE007', tab: '\uE004', control: '\uE009', ArrowUp: '\uE013', ArrowDown: '\uE015' };
 
 async function freePort() {
   const server = createServer();
@@ -254,6 +255,7 @@ async function launchWebKit(proxy) {
         { type: 'keyUp', value: Keys.control },
       ]),
     tab: () => keys([{ type: 'keyDown', value: Keys.tab }, { type: 'keyUp', value: Keys.tab }]),
+    press: (key) => keys([{ type: 'keyDown', value: Keys[key] }, { type: 'keyUp', value: Keys[key] }]),
     async click(selector) {
       await call('POST', at(`/element/${await find(selector)}/click`), {});
     },

@@ -1,7 +1,8 @@
 // Runs every case of cases.mjs in one engine, against the page that make
 // web built, opened from file://:
 //   node run.mjs ENGINE PAGE NATIVE_PROGRAM EXAMPLE
-// ENGINE is chromium, firefox or webkit. Exits 0 when every case passed,
+// ENGINE is chromium, firefox or webkit; ROVNICE_CASES, a regular
+// expression, runs only the cases whose names it finds. Exits 0 when every case passed,
 // 1 when one failed, and 77 (with the reason) when the engine or the
 // npm packages are not installed here.
 //
@@ -56,6 +57,7 @@ let failed = 0;
 try {
   for (const testCase of Cases) {
     if (testCase.engines && !testCase.engines.includes(engine)) continue;
+    if (process.env.ROVNICE_CASES && !new RegExp(process.env.ROVNICE_CASES).test(testCase.name)) continue;
     const start = Date.now();
     let note = '';
     try {

@@ -1,0 +1,86 @@
+// The transcript: one element per line, so that it reads as drawn, and no
+// line broken, so that the preview stays a table; a screen narrower than
+// a line scrolls sideways, as a console does. Output lines stay open until
+// their line feed; a carriage return before it is the line end's and is
+// not shown. The newest line is kept in view. A typed line longer than
+// any row shows its start and how much more it holds: a browser lays out
+// a line of megabytes for seconds, while the program skips it at once.
+import { ControlZMark } from './entry.mjs';
+
+const EchoLimit = 4096;  // characters of a typed line shown
+
+export class Transcript {
+  // cutNote(count): the page's words for the characters not shown.
+  constructor(log, cutNote) {
+    this.log = log;
+    this.cutNote = cutNote;
+    this.open = { out: null, report: null };
+    this.scrolling = false;
+  }
+
+  // The newest line in view, once the frame is drawn: asking for the
+  // transcript's height at every line would lay the page out each time.
+  scrollToEnd() {
+    if (this.scrolling) return;
+    this.scrolling = true;
+    requestAnimationFrame(() => {
+      this.scrolling = false;
+      this.log.scrollTop = this.log.scrollHeight;
+    });
+  }
+
+  clear() {
+    this.log.replaceChildren();
+    this.open = { out: null, report: null };
+  }
+
+  // Bytes the program wrote: to 'out' (standard output) or 'report'
+  // (standard error), one character for each byte.
+  write(kind, bytes) {
+    let text = '';
+    for (const byte of bytes) text += String.fromCharCode(byte);
+    const lines = text.split('\n');
+    lines.forEach((piece, i) => {
+      const last = i === lines.length - 1;
+      if (last && piece === '') return;
+      const line = this.open[kind] ?? this.add(kind);
+      const shown = last ? piece : piece.replace(/\r$/, '');
+      line.textContent += shown;
+      this.open[kind] = last ? line : null;
+    });
+    this.scrollToEnd();
+  }
+
+  // A typed line, as a console echoes it; the key Ctrl+Z shows as a key.
+  echo(parts) {
+    const line = this.add('echo');
+    let room = EchoLimit;
+    let cut = 0;
+    for (const part of parts) {
+      if (part === ControlZMark) {
+        const key = document.createElement('kbd');
+        key.textContent = '^Z';
+        if (room > 0) line.append(key);
+        else cut += 1;
+      } else if (part !== '') {
+        if (room > 0) line.append(part.slice(0, room));
+        cut += Math.max(0, part.length - room);
+        room -= part.length;
+      }
+    }
+    if (cut > 0) {
+      const note = document.createElement('span');
+      note.className = 'cut';
+      note.textContent = this.cutNote(cut);
+      line.append(note);
+    }
+    this.scrollToEnd();
+  }
+
+  add(kind) {
+    const line = document.createElement('div');
+    line.className = `line ${kind}`;
+    this.log.append(line);
+    return line;
+  }
+}
