@@ -7,9 +7,12 @@ import { FileInput, TypedInput } from './input.mjs';
 import { lineBytes } from './entry.mjs';
 import { runProgram } from './wasi.mjs';
 
+// A run's state is 'running' or 'waiting' while it lives, then 'ended',
+// 'stopped' or 'broken'.
+export const isLive = (run) => run.state === 'running' || run.state === 'waiting';
+
 // view: { clear(), write(kind, bytes), echo(parts), changed(run) }, told
-// of the current run only. A run's state is 'running', 'waiting',
-// 'ended', 'stopped' or 'broken'.
+// of the current run only.
 export class RunControl {
   constructor(compiled, view) {
     this.compiled = compiled;
@@ -18,16 +21,16 @@ export class RunControl {
   }
 
   typing() {
-    return this.run !== null && !this.run.input.isFile && (this.run.state === 'running' || this.run.state === 'waiting');
+    return this.run !== null && !this.run.input.isFile && isLive(this.run);
   }
 
   // A typed run, or a run on a file (any Blob) with its name.
   startTyped() {
-    return this.start(new TypedInput(), null);
+    this.start(new TypedInput(), null);
   }
 
   startFile(blob, name) {
-    return this.start(new FileInput(blob), name);
+    this.start(new FileInput(blob), name);
   }
 
   start(input, fileName) {
@@ -39,13 +42,12 @@ export class RunControl {
     this.run = run;
     this.view.clear();
     this.view.changed(run);
-    const current = () => this.run === run;
-    run.done = this.execute(run, current);
-    return run;
+    this.execute(run);
   }
 
-  async execute(run, current) {
+  async execute(run) {
     const { view } = this;
+    const current = () => this.run === run;
     try {
       const module = await this.compiled;
       if (!current()) return;
@@ -86,7 +88,7 @@ export class RunControl {
   // Ends the current run at once; what it wrote stays.
   stop() {
     const { run } = this;
-    if (!run || run.state === 'ended' || run.state === 'broken' || run.state === 'stopped') return;
+    if (!run || !isLive(run)) return;
     run.state = 'stopped';
     run.controller.abort();
     run.input.release();

@@ -3,7 +3,7 @@
 // before the field, where no text can stand, and Backspace at the field's
 // start takes it back; Up and Down recall earlier lines; many lines
 // pasted at once go one by one, and what follows the last line end stays.
-import { ControlZMark, isEmptyLine } from './entry.mjs';
+import { ControlZMark, isEmptyLine, showLine } from './entry.mjs';
 
 export class LineField {
   // elements: { form, field, marks }; actions: { canType(), line(parts),
@@ -47,15 +47,7 @@ export class LineField {
 
   showMarks() {
     this.marks.replaceChildren();
-    for (const part of this.before) {
-      if (part === ControlZMark) {
-        const key = document.createElement('kbd');
-        key.textContent = '^Z';
-        this.marks.append(key);
-      } else {
-        this.marks.append(part);
-      }
-    }
+    showLine(this.marks, this.before);
     this.marks.hidden = this.before.length === 0;
   }
 
@@ -86,8 +78,8 @@ export class LineField {
 
   key(event) {
     if (event.altKey || event.metaKey) return;
-    const atStart = this.field.selectionStart === 0 && this.field.selectionEnd === 0;
     if (!event.ctrlKey) {
+      const atStart = this.field.selectionStart === 0 && this.field.selectionEnd === 0;
       if (event.key === 'ArrowUp' || event.key === 'ArrowDown') {
         event.preventDefault();
         this.recall(event.key === 'ArrowUp' ? -1 : 1);

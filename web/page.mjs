@@ -3,7 +3,7 @@
 // line mode does; the page is a character device to the program, so each
 // line shows as soon as the program ends it. This is the view: the words,
 // the buttons, the status; control.mjs runs the program.
-import { RunControl } from './control.mjs';
+import { RunControl, isLive } from './control.mjs';
 import { lineText } from './entry.mjs';
 import { LineField } from './field.mjs';
 import { pageTexts } from './texts.mjs';
@@ -58,8 +58,7 @@ export function startPage({ compiled, exampleText }) {
     }
     transcript.scrollToEnd();
   };
-  window.visualViewport?.addEventListener('resize', fit);
-  window.addEventListener('resize', fit);
+  (window.visualViewport ?? window).addEventListener('resize', fit);
 
   // The status is set only when its words change, so that a screen reader
   // says each change once.
@@ -95,7 +94,7 @@ export function startPage({ compiled, exampleText }) {
       if (run.code === null) delete body.dataset.exitCode;
       else body.dataset.exitCode = String(run.code);
       const file = run.input.isFile;
-      const live = run.state === 'running' || run.state === 'waiting';
+      const live = isLive(run);
       field.disabled = !live || file;
       element('end').hidden = file || !live;
       element('stop').hidden = !live || !file;

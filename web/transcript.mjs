@@ -5,7 +5,7 @@
 // not shown. The newest line is kept in view. A typed line longer than
 // any row shows its start and how much more it holds: a browser lays out
 // a line of megabytes for seconds, while the program skips it at once.
-import { ControlZMark } from './entry.mjs';
+import { showLine } from './entry.mjs';
 
 const EchoLimit = 4096;  // characters of a typed line shown
 
@@ -54,20 +54,7 @@ export class Transcript {
   // A typed line, as a console echoes it; the key Ctrl+Z shows as a key.
   echo(parts) {
     const line = this.add('echo');
-    let room = EchoLimit;
-    let cut = 0;
-    for (const part of parts) {
-      if (part === ControlZMark) {
-        const key = document.createElement('kbd');
-        key.textContent = '^Z';
-        if (room > 0) line.append(key);
-        else cut += 1;
-      } else if (part !== '') {
-        if (room > 0) line.append(part.slice(0, room));
-        cut += Math.max(0, part.length - room);
-        room -= part.length;
-      }
-    }
+    const cut = showLine(line, parts, EchoLimit);
     if (cut > 0) {
       const note = document.createElement('span');
       note.className = 'cut';

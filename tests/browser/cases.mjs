@@ -152,15 +152,7 @@ export const Cases = [
       await driver.open(setting.url);
       await waitForRead(driver, 1);
       const text = DialogueLines.map((line) => `${line}\n`).join('');
-      await driver.evaluate((pasted) => {
-        const field = document.getElementById('line');
-        field.focus();
-        const data = new DataTransfer();
-        data.setData('text/plain', pasted);
-        const event = new Event('paste', { bubbles: true, cancelable: true });
-        Object.defineProperty(event, 'clipboardData', { value: data });
-        field.dispatchEvent(event);
-      }, text);
+      await paste(driver, text);
       await expectRun(driver, setting, bytesOf(text), { echoes: DialogueLines });
     },
   },
