@@ -83,8 +83,12 @@ export function startPage({ compiled, exampleText }) {
     reading = requestAnimationFrame(frame);
   };
 
+  // A new run starts with an empty transcript and an empty field.
   const view = {
-    clear: () => transcript.clear(),
+    clear: () => {
+      transcript.clear();
+      lineField.set(['']);
+    },
     write: (kind, bytes) => transcript.write(kind, bytes),
     echo: (parts) => transcript.echo(parts),
     changed(run) {
@@ -147,11 +151,15 @@ export function startPage({ compiled, exampleText }) {
   });
 
   // The buttons used less often: behind one control on a small screen.
+  // They close again once one is chosen, so that the run's lines show.
   const toggle = element('more-toggle');
-  toggle.addEventListener('click', () => {
-    const open = toggle.getAttribute('aria-expanded') !== 'true';
+  const showMore = (open) => {
     toggle.setAttribute('aria-expanded', String(open));
     element('more').classList.toggle('open', open);
+  };
+  toggle.addEventListener('click', () => showMore(toggle.getAttribute('aria-expanded') !== 'true'));
+  element('more').addEventListener('click', (event) => {
+    if (event.target.closest('button')) showMore(false);
   });
 
   // A file is the standard input of a new run, as with rovnice < file.
@@ -184,7 +192,6 @@ export function startPage({ compiled, exampleText }) {
 
   element('again').addEventListener('click', () => {
     controls.startTyped();
-    lineField.set(['']);
     field.focus();
   });
 

@@ -288,6 +288,10 @@ export const Cases = [
         seen.push(await fieldValue(driver));
       }
       assert.deepEqual(seen, ['22', '11', '11', '22', '3']);
+      // A new run, here the example's, starts with the field empty.
+      await driver.click('#example');
+      await waitUntilEnded(driver);
+      assert.equal(await fieldValue(driver), '');
     },
   },
   {
@@ -586,6 +590,9 @@ export const Cases = [
       await page.tap('#more-toggle');
       await page.tap('#example');
       await expectRun(driver, setting, readFileSync(setting.example), { echoes: [] });
+      // The buttons behind it close once one is chosen: nothing covers the run.
+      assert.deepEqual(await page.evaluate(() => [document.getElementById('more').getClientRects().length,
+        document.getElementById('more-toggle').getAttribute('aria-expanded')]), [0, 'false']);
       check(await layout(), 'the run ended at 360 x 400');
       // The help names the buttons, not keys that a phone lacks.
       const help = await page.evaluate(() => document.getElementById('help').textContent);
