@@ -8,7 +8,11 @@
 #    under the compile commands of the build that compiles it: the default
 #    build for the POSIX side, the two Windows builds for the Win32 side,
 #    the WebAssembly build for the WASI side;
-#  - cppcheck: the program's sources, for what the compilers do not say.
+#  - cppcheck: the program's sources, for what the compilers do not say;
+#  - eslint (with eslint-plugin-compat) and stylelint (with
+#    stylelint-no-unsupported-browser-features): the browser page's
+#    scripts and style against the oldest browsers it supports, which
+#    lint/web/package.json names (browserslist).
 # Every finding fails the check; a finding that is not a fault is
 # suppressed where it stands, with its reason.
 #   lint.sh [BUILD_DIR]
@@ -20,6 +24,11 @@ failed=""
 for tool in clang-format shellcheck clang-tidy cppcheck; do
     command -v "$tool" > /dev/null || { echo "make lint needs:  sudo apt install $tool" >&2; exit 2; }
 done
+web_tools=lint/web/node_modules/.bin
+if [ ! -x "$web_tools/eslint" ] || [ ! -x "$web_tools/stylelint" ]; then
+    echo "make lint needs the page's checkers:  (cd lint/web && npm ci)" >&2
+    exit 2
+fi
 
 # tracked PATTERN...: the project's files that match, one per line: what
 # git tracks, or in a tree without git (an unpacked source tarball) every
@@ -113,8 +122,12 @@ echo "== cppcheck"
 cppcheck --quiet --error-exitcode=1 --inline-suppr --enable=warning,performance,portability \
     -I src/os -I src/console -I src/dialogue src || failed="$failed cppcheck"
 
+echo "== eslint and stylelint: the page against its oldest browsers"
+"$web_tools/eslint" --config lint/web/eslint.config.mjs web/ || failed="$failed eslint"
+"$web_tools/stylelint" --config lint/web/stylelint.config.mjs web/page.css || failed="$failed stylelint"
+
 if [ -n "$failed" ]; then
     echo "make lint failed:$failed" >&2
     exit 1
 fi
-echo "ok: every file formatted; no finding of shellcheck, clang-tidy or cppcheck"
+echo "ok: every file formatted; no finding of shellcheck, clang-tidy, cppcheck, eslint or stylelint"

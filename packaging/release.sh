@@ -106,7 +106,7 @@ if is_git_tree "$source"; then
     fi
     git -C "$source" archive --format=tar --prefix="$sources/" HEAD | gzip -9n > "$out/$sources.tar.gz"
 else
-    tar --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$epoch" --format=gnu --exclude=./build --exclude=./tests/browser/node_modules \
+    tar --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$epoch" --format=gnu --exclude=./build --exclude=./tests/browser/node_modules --exclude=./lint/web/node_modules \
         --transform="s|^\.|$sources|" -C "$source" -cf - . | gzip -9n > "$out/$sources.tar.gz"
 fi
 

@@ -33,7 +33,7 @@ export class LineField {
 
   set(parts) {
     this.before = parts.slice(0, -1);
-    this.field.value = parts.at(-1) ?? '';
+    this.field.value = parts[parts.length - 1] ?? '';
     this.showMarks();
   }
 
@@ -52,7 +52,7 @@ export class LineField {
   }
 
   remember(parts) {
-    const last = this.history.at(-1);
+    const last = this.history[this.history.length - 1];
     if (isEmptyLine(parts) || (last && last.length === parts.length && last.every((part, i) => part === parts[i]))) return;
     this.history.push(parts);
   }

@@ -1,0 +1,42 @@
+// The page's scripts against the oldest browsers it supports, which the
+// browserslist entry of package.json names: a call that one of them lacks
+// is a finding, unless the page tests for it first.
+import { readFileSync } from 'node:fs';
+import compat from 'eslint-plugin-compat';
+import js from '@eslint/js';
+
+const { browserslist } = JSON.parse(readFileSync(new URL('package.json', import.meta.url), 'utf8'));
+
+export default [
+  {
+    // The page's build runs under node, and is no part of the page.
+    files: ['web/build.mjs'],
+    languageOptions: {
+      ecmaVersion: 2022,
+      sourceType: 'module',
+      globals: { process: 'readonly', console: 'readonly', Buffer: 'readonly' },
+    },
+    rules: js.configs.recommended.rules,
+  },
+  {
+    files: ['web/*.mjs'],
+    ignores: ['web/build.mjs'],
+    languageOptions: {
+      ecmaVersion: 2022,
+      sourceType: 'module',
+      globals: {
+        ExampleText: 'readonly',  // put before the page's script by its build
+        window: 'readonly', document: 'readonly', navigator: 'readonly', performance: 'readonly',
+        requestAnimationFrame: 'readonly', cancelAnimationFrame: 'readonly', setTimeout: 'readonly',
+        URL: 'readonly', Blob: 'readonly', TextEncoder: 'readonly', DataView: 'readonly', MessageChannel: 'readonly',
+        AbortController: 'readonly', WebAssembly: 'readonly', atob: 'readonly',
+      },
+    },
+    plugins: { compat },
+    rules: {
+      ...js.configs.recommended.rules,
+      'compat/compat': 'error',
+    },
+    settings: { browsers: browserslist, lintAllEsApis: true },
+  },
+];
