@@ -57,13 +57,13 @@ const compact = (source) =>
     .map((line) => line.trimStart().replace(/ {2}\/\/ .*$/, ''))
     .filter((line) => line !== '' && !line.startsWith('//'))
     .join('\n');
+// The style loses its comments and the blanks around its punctuation
+// too; no selector of the page has a blank beside a colon or a comma.
 const compactStyle = (style) =>
   style
     .replace(/\/\*[^]*?\*\//g, '')
-    .split('\n')
-    .map((line) => line.trim())
-    .filter((line) => line !== '')
-    .join('\n');
+    .replace(/\s*([{}:;,])\s*/g, '$1')
+    .trim();
 
 const sha256 = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
 const moduleBase64 = readFileSync(modulePath).toString('base64');

@@ -76,23 +76,49 @@ export class TypedInput {
   }
 }
 
+// Whether this engine's stream of a Blob reads into buffers of the page's
+// own, asked of an empty Blob once: a stream of the file itself, once
+// made, starts reading it.
+let byobStreams = null;
+function streamsIntoOwnBuffers() {
+  if (byobStreams === null) {
+    try {
+      new Blob().stream().getReader({ mode: 'byob' }).cancel();
+      byobStreams = true;
+    } catch {
+      byobStreams = false;
+    }
+  }
+  return byobStreams;
+}
+
 // A file (any Blob) as the standard input: its bytes, then its end. It is
 // read a piece at a time, the next piece while the program takes this
-// one, so that a file of any size holds little memory; a read waits only
-// when the program is quicker than the file. `given` and `size` tell how
-// far the program has read.
+// one, so that a file of any size holds little memory. Where the engine's
+// stream of a Blob reads into buffers of the page's own (a BYOB reader),
+// two buffers serve in turn and no piece is allocated anew; elsewhere
+// (WebKit) each piece is a slice of the Blob, which its stream would read
+// whole before giving anything. A read waits only when the
+// program is quicker than the file. `given` and `size` tell how far the
+// program has read.
 export class FileInput {
   constructor(blob) {
     this.isFile = true;
-    this.blob = blob;
     this.size = blob.size;
-    this.requested = 0;  // bytes of the file asked for so far
+    if (streamsIntoOwnBuffers()) {
+      this.reader = blob.stream().getReader({ mode: 'byob' });
+    } else {
+      this.blob = blob;
+      this.requested = 0;  // bytes of the file asked for so far
+    }
     this.pieceStart = 0;
     this.piece = Nothing;
     this.offset = 0;
+    this.spare = null;  // the buffer of the piece taken, to be read into again
     this.next = null;  // the piece after this one, once it is read
     this.pending = null;  // its read, while it lasts
     this.failure = null;
+    this.released = false;
     this.readNext();
   }
 
@@ -101,18 +127,31 @@ export class FileInput {
   }
 
   readNext() {
-    if (this.requested >= this.size || !this.blob) return;
-    const start = this.requested;
-    const end = Math.min(this.size, start + FilePiece);
-    this.requested = end;
-    this.pending = this.blob.slice(start, end).arrayBuffer().then(
-      (buffer) => {
-        if (this.blob) this.next = new Uint8Array(buffer);
+    let reading;
+    if (this.reader) {
+      const into = new Uint8Array(this.spare ?? new ArrayBuffer(FilePiece));
+      reading = this.reader.read(into).then(({ value, done }) => (done ? null : value));
+    } else if (this.blob && this.requested < this.size) {
+      const start = this.requested;
+      this.requested = Math.min(this.size, start + FilePiece);
+      reading = this.blob.slice(start, this.requested).arrayBuffer().then((buffer) => new Uint8Array(buffer));
+    } else {
+      return;
+    }
+    this.spare = null;
+    this.pending = reading.then(
+      (piece) => {
         this.pending = null;
+        if (!piece || this.released) return;
+        if (piece.length > 0) this.next = piece;
+        else {
+          this.spare = piece.buffer;
+          this.readNext();
+        }
       },
       (failure) => {
-        this.failure = failure;
         this.pending = null;
+        this.failure = failure;
       },
     );
   }
@@ -121,6 +160,7 @@ export class FileInput {
     if (this.offset === this.piece.length) {
       if (this.next) {
         this.pieceStart += this.piece.length;
+        if (this.reader && this.piece !== Nothing) this.spare = this.piece.buffer;
         this.piece = this.next;
         this.offset = 0;
         this.next = null;
@@ -142,11 +182,15 @@ export class FileInput {
     return this.pending ?? Promise.resolve();
   }
 
-  // Once the run is over, nothing of the file is kept.
+  // Once the run is over, nothing of the file is kept, nor read further.
   release() {
+    this.released = true;
+    this.reader?.cancel().catch(() => {});
+    this.reader = null;
     this.blob = null;
     this.piece = Nothing;
     this.offset = 0;
     this.next = null;
+    this.spare = null;
   }
 }

@@ -71,24 +71,24 @@ export class ProgramExit {
 export async function runProgram(module, { args, input, output, error, onWait, signal }) {
   let instance = null;
   let resume = null;  // what the paused program waits for
-  let sliceEnd = performance.now() + SliceMilliseconds;
+  // A slice starts only in a task of its own: after the page gave the
+  // browser its thread back, or after an event gave the program a line.
+  // A file's next piece may come in the same task, which goes on.
+  let sliceEnd = 0;
+  const startSlice = () => {
+    sliceEnd = performance.now() + SliceMilliseconds;
+  };
+  startSlice();
   let readsToClock = ReadsBetweenClocks;
   const memory = () => instance.exports.memory.buffer;
   const view = () => new DataView(memory());
   const encoder = new TextEncoder();
   const encodedArgs = args.map((arg) => encoder.encode(`${arg}\0`));
 
-  // The bytes of an iovec array, one Uint8Array view per piece.
-  const pieces = (iovs, count) => {
-    const dv = view();
-    const result = [];
-    for (let i = 0; i < count; ++i) {
-      const base = dv.getUint32(iovs + 8 * i, true);
-      const length = dv.getUint32(iovs + 8 * i + 4, true);
-      result.push(new Uint8Array(memory(), base, length));
-    }
-    return result;
-  };
+  // The i-th piece of an iovec array: where it starts, and its length.
+  const pieceBase = (dv, iovs, i) => dv.getUint32(iovs + 8 * i, true);
+  const pieceLength = (dv, iovs, i) => dv.getUint32(iovs + 8 * i + 4, true);
+
 
   const imports = {
     args_sizes_get(countPtr, sizePtr) {
@@ -128,24 +128,24 @@ export async function runProgram(module, { args, input, output, error, onWait, s
       };
       if (--readsToClock === 0) {
         readsToClock = ReadsBetweenClocks;
-        if (performance.now() >= sliceEnd) return pause(nextTask());
+        if (performance.now() >= sliceEnd) return pause(nextTask().then(startSlice));
       }
-      // Read at every byte of a long line: no array is made for the pieces.
       const dv = view();
       let room = 0;
-      for (let i = 0; i < count; ++i) room += dv.getUint32(iovs + 8 * i + 4, true);
+      for (let i = 0; i < count; ++i) room += pieceLength(dv, iovs, i);
       const bytes = input.take(room);
       if (bytes === ReadFailed) return IoError;
       if (bytes === null) {
-        // Nothing typed yet, or the file's next piece not yet read.
-        if (!input.isFile) onWait();
-        return pause(input.ready());
+        // The file's next piece not yet read, or nothing typed yet.
+        if (input.isFile) return pause(input.ready());
+        onWait();
+        return pause(input.ready().then(startSlice));
       }
       const target = new Uint8Array(memory());
       let done = 0;
       for (let i = 0; i < count && done < bytes.length; ++i) {
-        const part = bytes.subarray(done, done + dv.getUint32(iovs + 8 * i + 4, true));
-        target.set(part, dv.getUint32(iovs + 8 * i, true));
+        const part = bytes.subarray(done, done + pieceLength(dv, iovs, i));
+        target.set(part, pieceBase(dv, iovs, i));
         done += part.length;
       }
       dv.setUint32(readPtr, done, true);
@@ -153,12 +153,14 @@ export async function runProgram(module, { args, input, output, error, onWait, s
     },
     fd_write(fd, iovs, count, writtenPtr) {
       if (fd !== 1 && fd !== 2) return BadDescriptor;
+      const dv = view();
       let written = 0;
-      for (const piece of pieces(iovs, count)) {
-        (fd === 1 ? output : error)(piece.slice());
-        written += piece.length;
+      for (let i = 0; i < count; ++i) {
+        const length = pieceLength(dv, iovs, i);
+        (fd === 1 ? output : error)(new Uint8Array(memory(), pieceBase(dv, iovs, i), length).slice());
+        written += length;
       }
-      view().setUint32(writtenPtr, written, true);
+      dv.setUint32(writtenPtr, written, true);
       return Success;
     },
     poll_oneoff() {
@@ -185,7 +187,6 @@ export async function runProgram(module, { args, input, output, error, onWait, s
     await Promise.race([resume, stopped]);
     resume = null;
     if (signal.aborted) return null;
-    sliceEnd = performance.now() + SliceMilliseconds;
     exports.asyncify_start_rewind(exports.rovnice_pause_area.value);
   }
 }

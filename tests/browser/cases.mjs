@@ -6,7 +6,7 @@
 // for a time.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { readFileSync, writeFileSync } from 'node:fs';
+import { readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 // A whole dialogue as typed: 110 numbers of every kind the reader takes,
@@ -123,6 +123,40 @@ const sparseFile = (setting, name, size) => {
   execFileSync('truncate', ['-s', String(size), path]);
   return path;
 };
+
+// The resident memory of the browser, every process of it, in MiB (the
+// engine's own count of a tab leaves out the bytes of its ArrayBuffers).
+function browserMemory(browser) {
+  const parents = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      parents.set(Number(entry), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+    } catch {
+      // a process that ended meanwhile
+    }
+  }
+  const tree = new Set([browser.process().pid]);
+  for (let grown = true; grown;) {
+    grown = false;
+    for (const [pid, parent] of parents) {
+      if (tree.has(parent) && !tree.has(pid)) {
+        tree.add(pid);
+        grown = true;
+      }
+    }
+  }
+  let kibibytes = 0;
+  for (const pid of tree) {
+    try {
+      kibibytes += Number(/VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'))?.[1] ?? 0);
+    } catch {
+      // as above
+    }
+  }
+  return kibibytes / 1024;
+}
 
 const progress = (driver) =>
   driver.evaluate(() => {
@@ -352,6 +386,46 @@ export const Cases = [
       const lines = await transcript(driver);
       const file = Buffer.from((await saved(driver)).base64, 'base64').toString('latin1');
       assert.ok(file.length > 0 && file.startsWith(shownOutput(lines).slice(0, 20)), file.slice(0, 40));
+    },
+  },
+  {
+    name: "a large file: the browser's memory stays as it was, and no task of the page runs over 100 ms",
+    engines: ['chromium'],
+    async run(driver, setting) {
+      const page = await driver.browser.newPage();
+      await page.evaluateOnNewDocument(() => {
+        window.longTasks = [];
+        new PerformanceObserver((list) => {
+          for (const task of list.getEntries()) window.longTasks.push([task.startTime, task.duration]);
+        }).observe({ type: 'longtask', buffered: true });
+      });
+      const run = async (path, whileRunning) => {
+        await page.goto(setting.url);
+        await page.waitForFunction(() => document.body.dataset.state === 'waiting');
+        const from = await page.evaluate(() => performance.now());
+        await (await page.$('#file')).uploadFile(path);
+        if (whileRunning) {
+          await page.waitForFunction(() => document.getElementById('progress').value * 2 > document.getElementById('progress').max,
+            { polling: 50 });
+          whileRunning();
+        }
+        await page.waitForFunction(() => document.body.dataset.state === 'ended', { timeout: 120000, polling: 50 });
+        return page.evaluate((start) => Math.max(0, ...window.longTasks.filter(([at]) => at >= start).map(([, took]) => took)), from);
+      };
+      // A small file first, so that what any run sets up once is there.
+      await run(sparseFile(setting, 'maly.bin', 1048576));
+      const before = browserMemory(driver.browser);
+      let during = 0;
+      const longest = await run(sparseFile(setting, 'velky3.bin', 512 * 1048576), () => {
+        during = browserMemory(driver.browser);
+      });
+      const after = browserMemory(driver.browser);
+      await page.close();
+      const figures = `${before.toFixed(0)} MiB before, ${during.toFixed(0)} during, ${after.toFixed(0)} after; ` +
+        `the longest task ${longest.toFixed(0)} ms`;
+      assert.ok(Math.max(during, after) - before < 32, `the memory grew with the file: ${figures}`);
+      assert.ok(longest < 100, `a task of the page ran too long: ${figures}`);
+      return figures;
     },
   },
   {
