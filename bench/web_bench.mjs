@@ -91,10 +91,11 @@ const nativeTime = (input) => {
   if (run.status !== 0) throw new Error(`the native program ended with ${run.status}`);
   return Number(process.hrtime.bigint() - start) / 1e6;
 };
-const pageTime = async (start) => {
+const pageTime = async (start, prepare) => {
   const tab = await browser.newPage();
   await tab.goto(pathToFileURL(resolve(pagePath)).href);
   await tab.waitForFunction(() => document.body.dataset.state === 'waiting');
+  if (prepare) await prepare(tab);
   const began = Date.now();
   await start(tab);
   await tab.waitForFunction(() => document.body.dataset.state === 'ended', { timeout: 0, polling: 50 });
@@ -102,16 +103,23 @@ const pageTime = async (start) => {
   await tab.close();
   return took;
 };
+// The line is made in the tab beforehand, as flat as a clipboard's text,
+// so that neither its passage from node nor its making is timed.
+const makeLine = (tab) =>
+  tab.evaluate((length) => {
+    const made = `${'5 '.repeat(length / 2 - 1)}5\n`;
+    window.pastedLine = new TextDecoder().decode(new TextEncoder().encode(made));
+  }, LineBytes);
 const paste = (tab) =>
-  tab.evaluate((text) => {
+  tab.evaluate(() => {
     const field = document.getElementById('line');
     const data = new DataTransfer();
-    data.setData('text/plain', text);
+    data.setData('text/plain', window.pastedLine);
     const event = new Event('paste', { bubbles: true, cancelable: true });
     Object.defineProperty(event, 'clipboardData', { value: data });
     field.dispatchEvent(event);
     document.getElementById('end').click();
-  }, lineText);
+  });
 const choose = async (tab) => {
   const input = await tab.$('#file');
   await input.uploadFile(filePath);
@@ -119,11 +127,12 @@ const choose = async (tab) => {
 const inputs = [];
 if (nativeProgram) {
   const fileBytes = readFileSync(filePath);
-  for (const [name, start, bytes] of [['4 MiB line', paste, Buffer.from(lineText)], ['256 MiB file', choose, fileBytes]]) {
+  const measured = [['4 MiB line', paste, makeLine, Buffer.from(lineText)], ['256 MiB file', choose, null, fileBytes]];
+  for (const [name, start, prepare, bytes] of measured) {
     const page = [];
     const native = [];
     for (let run = 0; run < 3; ++run) {
-      page.push(await pageTime(start));
+      page.push(await pageTime(start, prepare));
       native.push(nativeTime(bytes));
     }
     inputs.push({ name, page: median(page), native: median(native) });
