@@ -81,7 +81,19 @@ export async function runProgram(module, { args, input, output, error, onWait, s
   startSlice();
   let readsToClock = ReadsBetweenClocks;
   const memory = () => instance.exports.memory.buffer;
-  const view = () => new DataView(memory());
+  // Views of the memory, made again only when it grows (which detaches
+  // the old buffer): a read at every 128 bytes of a long line makes none.
+  let viewed = null;
+  let dataView = null;
+  let byteView = null;
+  const view = () => {
+    if (memory() !== viewed) {
+      viewed = memory();
+      dataView = new DataView(viewed);
+      byteView = new Uint8Array(viewed);
+    }
+    return dataView;
+  };
   const encoder = new TextEncoder();
   const encodedArgs = args.map((arg) => encoder.encode(`${arg}\0`));
 
@@ -141,11 +153,10 @@ export async function runProgram(module, { args, input, output, error, onWait, s
         onWait();
         return pause(input.ready().then(startSlice));
       }
-      const target = new Uint8Array(memory());
       let done = 0;
       for (let i = 0; i < count && done < bytes.length; ++i) {
         const part = bytes.subarray(done, done + pieceLength(dv, iovs, i));
-        target.set(part, pieceBase(dv, iovs, i));
+        byteView.set(part, pieceBase(dv, iovs, i));
         done += part.length;
       }
       dv.setUint32(readPtr, done, true);

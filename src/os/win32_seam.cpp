@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "base_name.h"
 #include "os_seam.h"
 
 namespace rovnice {
@@ -76,11 +77,7 @@ public:
         char Path[MAX_PATH + 1];
         const DWORD Length = GetModuleFileNameA(nullptr, Path, MAX_PATH);
         if (Length == 0 || Length >= MAX_PATH) return 0;
-        std::string_view Name(Path, Length);
-        Name.remove_prefix(Name.find_last_of("\\/:") + 1);  // npos + 1 is 0
-        const std::size_t NameLength = std::min(Name.size(), Capacity);
-        std::copy_n(Name.data(), NameLength, Buffer);
-        return NameLength;
+        return BaseName(std::string_view(Path, Length), Buffer, Capacity, "\\/:");
     }
 
     std::uintptr_t ImageBase() override {

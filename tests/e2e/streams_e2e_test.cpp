@@ -35,6 +35,15 @@ TLaunch Program(const std::string& Input) {
     return Setup;
 }
 
+// Everything that Fd gives until its writers close it.
+std::string DrainAll(int Fd) {
+    std::string Bytes;
+    char Buffer[4096];
+    for (ssize_t Part; (Part = read(Fd, Buffer, sizeof Buffer)) > 0;)
+        Bytes.append(Buffer, static_cast<std::size_t>(Part));
+    return Bytes;
+}
+
 std::string ReportPosition(const TOutcome& Outcome, const std::string& Message) {
     std::string Position;
     EXPECT_TRUE(IsReport(Outcome.Stderr, ModuleName(), Message, &Position)) << Outcome.Stderr;
@@ -216,10 +225,7 @@ TEST(FailingStreams, AReaderThatLeavesMidRunGetsTheBytesBeforeIt) {
     signal(SIGPIPE, SIG_IGN);
     (void)!write(In[1], Rest.data(), Rest.size());
     close(In[1]);
-    std::string Stderr;
-    char Buffer[1024];
-    for (ssize_t Part; (Part = read(Err[0], Buffer, sizeof Buffer)) > 0;)
-        Stderr.append(Buffer, static_cast<std::size_t>(Part));
+    const std::string Stderr = DrainAll(Err[0]);
     close(Err[0]);
     int Status = 0;
     waitpid(Pid, &Status, 0);
@@ -260,16 +266,10 @@ TEST(FailingStreams, ATerminalWhoseOtherSideClosesMidStreamFailsTheRead) {
     ASSERT_EQ(write(Slave, Fifteen.data(), Fifteen.size()), static_cast<ssize_t>(Fifteen.size()));
     tcdrain(Slave);
     close(Slave);
-    auto Drain = [](int Fd) {
-        std::string Bytes;
-        char Buffer[4096];
-        for (ssize_t Part; (Part = read(Fd, Buffer, sizeof Buffer)) > 0;)
-            Bytes.append(Buffer, static_cast<std::size_t>(Part));
-        close(Fd);
-        return Bytes;
-    };
-    const std::string Stdout = Drain(Out[0]);
-    const std::string Stderr = Drain(Err[0]);
+    const std::string Stdout = DrainAll(Out[0]);
+    const std::string Stderr = DrainAll(Err[0]);
+    close(Out[0]);
+    close(Err[0]);
     int Status = 0;
     waitpid(Pid, &Status, 0);
     ASSERT_TRUE(WIFEXITED(Status));
@@ -575,14 +575,6 @@ void ExpectNoSpinning(const char* What, std::size_t Pieces, double Processor, do
 
 void SetNonBlocking(int Fd) {
     ASSERT_EQ(fcntl(Fd, F_SETFL, fcntl(Fd, F_GETFL) | O_NONBLOCK), 0);
-}
-
-std::string DrainAll(int Fd) {
-    std::string Bytes;
-    char Buffer[4096];
-    for (ssize_t Part; (Part = read(Fd, Buffer, sizeof Buffer)) > 0;)
-        Bytes.append(Buffer, static_cast<std::size_t>(Part));
-    return Bytes;
 }
 
 TEST(NonBlocking, AnInputPipeFedSlowlyInSmallPiecesIsWaitedFor) {
