@@ -434,6 +434,67 @@ export const Cases = [
     },
   },
   {
+    name: 'a file that cannot be read: the program reports it, and the status says so',
+    async run(driver, setting) {
+      await driver.open(setting.url);
+      await waitForRead(driver, 1);
+      // Every read of a Blob fails, by a stream or by a slice.
+      await driver.evaluate(() => {
+        const failure = () => new DOMException('the file is gone', 'NotReadableError');
+        Blob.prototype.stream = () =>
+          new ReadableStream({ type: 'bytes', pull: (controller) => controller.error(failure()) });
+        Blob.prototype.arrayBuffer = () => Promise.reject(failure());
+      });
+      await driver.upload('#file', setting.example);
+      await waitUntilEnded(driver);
+      assert.equal(await exitCode(driver), '1');
+      const report = (await transcript(driver)).filter(([kind]) => kind === 'report').map(([, text]) => text);
+      assert.match(report[0] ?? '', /^Exception EInOutError in module rovnice\.wasm at [0-9A-F]{8}\.$/, report.join('|'));
+      assert.match(await statusText(driver),
+        /^Soubor soustava\.txt nelze dočíst \(NotReadableError: the file is gone\)\. Program skončil s návratovým kódem 1\.$/);
+    },
+  },
+  {
+    name: 'a module that cannot be compiled: the status says so, and the page stays usable',
+    engines: ['chromium'],
+    async run(driver, setting) {
+      const page = await driver.browser.newPage();
+      await page.evaluateOnNewDocument(() => {
+        WebAssembly.Module = function refuse() {
+          throw new WebAssembly.CompileError('the module is broken');
+        };
+      });
+      await page.goto(setting.url);
+      const broken = 'Program nelze spustit: CompileError: the module is broken';
+      await page.waitForFunction((text) => document.getElementById('status').textContent === text, {}, broken);
+      await page.click('#example');
+      await page.waitForFunction(() => document.body.dataset.state === 'broken');
+      const status = await page.evaluate(() => document.getElementById('status').textContent);
+      await page.close();
+      assert.equal(status, broken);
+    },
+  },
+  {
+    name: 'the status changes once for each thing to hear, not at every line',
+    async run(driver, setting) {
+      await driver.open(setting.url);
+      await waitForRead(driver, 1);
+      await driver.evaluate(() => {
+        window.statusChanges = [];
+        new MutationObserver(() => window.statusChanges.push(document.getElementById('status').textContent))
+          .observe(document.getElementById('status'), { childList: true, characterData: true, subtree: true });
+      });
+      for (const [index, line] of ['1', '2', '3'].entries()) {
+        await waitForRead(driver, index + 1);
+        await typeLine(driver, line);
+      }
+      await waitForRead(driver, 4);
+      await driver.click('#end');
+      await waitUntilEnded(driver);
+      assert.deepEqual(await driver.evaluate(() => window.statusChanges), ['Program skončil s návratovým kódem 0.']);
+    },
+  },
+  {
     name: 'the newest run wins: a large file overtaken by Example and by another file',
     async run(driver, setting) {
       const path = sparseFile(setting, 'velky2.txt', 300 * 1048576);
