@@ -56,25 +56,17 @@ void TConsole::WriteLineEnd() {
 
 // Kept to a few instructions: a run makes 173 tests, and all but the last
 // of a failing run find nothing.
-#if ROVNICE_SITE_FROM_SOURCE
-void TConsole::CheckIo(TSourceSite Site) {
+void TConsole::CheckIo(TTestSite Site) {
     ++Tests;
     if (ErrorCode != 0) [[unlikely]]
-        Raise(Site.Position);
+        Raise(Site.Position());
 }
-#else
-void TConsole::CheckIo() {
-    ++Tests;
-    if (ErrorCode != 0) [[unlikely]]
-        Raise(ROVNICE_RETURN_ADDRESS());
-}
-#endif
 
-void TConsole::Raise(std::uintptr_t Site) {
+void TConsole::Raise(std::uint32_t Position) {
     const std::int32_t Code = ErrorCode;
     const std::int32_t TableCode = ErrorFromSystem ? Os.TableCodeOf(Code) : Code;
     ErrorCode = 0;
-    Handler(*this, EInOutError(Code, TableCode, static_cast<std::uint32_t>(Site - Os.ImageBase())));
+    Handler(*this, EInOutError(Code, TableCode, Position));
     Os.Exit(1);  // no handler returns; should one, the run still ends here
 }
 

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "os_seam.h"
+#include "test_site.h"
 
 namespace rovnice {
 
@@ -42,44 +43,24 @@ public:
     void Write(std::int32_t Value);
     void WriteLineEnd();
 
-    // A whole line: its pieces, the line end, then the test. Inlined so
-    // that the test belongs to the caller's line, each its own test site
-    // (where a site is its place in the source, the caller's place is
-    // handed on).
-#if ROVNICE_SITE_FROM_SOURCE
-    [[gnu::always_inline]] inline void WriteLine(std::string_view Text, TSourceSite Site = {}) {
+    // A whole line: its pieces, the line end, then the test. Inlined, and
+    // the caller's site handed on, so that the test belongs to the
+    // caller's line: each line its own test site.
+    ROVNICE_ALWAYS_INLINE void WriteLine(std::string_view Text, TTestSite Site = {}) {
         Write(Text);
         WriteLineEnd();
         CheckIo(Site);
     }
-    [[gnu::always_inline]] inline void WriteLine(std::string_view Text, std::int32_t Value,
-                                                 TSourceSite Site = {}) {
+    ROVNICE_ALWAYS_INLINE void WriteLine(std::string_view Text, std::int32_t Value, TTestSite Site = {}) {
         Write(Text);
         Write(Value);
         WriteLineEnd();
         CheckIo(Site);
     }
-    [[gnu::always_inline]] inline void WriteLine(TSourceSite Site = {}) {
+    ROVNICE_ALWAYS_INLINE void WriteLine(TTestSite Site = {}) {
         WriteLineEnd();
         CheckIo(Site);
     }
-#else
-    [[gnu::always_inline]] inline void WriteLine(std::string_view Text) {
-        Write(Text);
-        WriteLineEnd();
-        CheckIo();
-    }
-    [[gnu::always_inline]] inline void WriteLine(std::string_view Text, std::int32_t Value) {
-        Write(Text);
-        Write(Value);
-        WriteLineEnd();
-        CheckIo();
-    }
-    [[gnu::always_inline]] inline void WriteLine() {
-        WriteLineEnd();
-        CheckIo();
-    }
-#endif
 
     // Number reader: skips separators, reads a token of at most 32 token
     // characters and converts it. Returns 0 at the end of input; sets the
@@ -91,39 +72,29 @@ public:
     void SkipLine();
 
     // The test of the console error state. A pending code is taken out
-    // and raised as an EInOutError whose position is that of the caller,
-    // so every call site is a test site of its own. Returns only when no
-    // error was pending.
-#if ROVNICE_SITE_FROM_SOURCE
-    ROVNICE_NOINLINE void CheckIo(TSourceSite Site = {});
-#else
-    ROVNICE_NOINLINE void CheckIo();
-#endif
+    // and raised as an EInOutError whose position is that of Site, the
+    // caller's, so every call is a test site of its own. Returns only
+    // when no error was pending.
+    ROVNICE_NOINLINE void CheckIo(TTestSite Site = {});
 
     // Writes out what the buffer holds; a failure is recorded in the
     // error state like any other. Used at the normal end, and just before
     // the failure report (where a CheckIo follows).
     void WriteOutBuffer();
 
-    std::int32_t PendingError() const {
-        return ErrorCode;
-    }
+    std::int32_t PendingError() const { return ErrorCode; }
     // How many tests of the error state the run has made, the one that
     // raised included: which statement a run ended in.
-    std::uint32_t TestCount() const {
-        return Tests;
-    }
-    TOsSeam& System() {
-        return Os;
-    }
+    std::uint32_t TestCount() const { return Tests; }
+    TOsSeam& System() { return Os; }
 
 private:
     static constexpr int EndOfInput = -1;
     static constexpr std::uint8_t EndOfInputByte = 26;
 
-    // The pending error as an EInOutError for the test at Site, handed to
-    // the failure handler; the run ends there.
-    ROVNICE_NOINLINE void Raise(std::uintptr_t Site);
+    // The pending error as an EInOutError for the test at Position,
+    // handed to the failure handler; the run ends there.
+    ROVNICE_NOINLINE void Raise(std::uint32_t Position);
 
     // A failure sets the error state; a later one replaces it. The
     // program's own codes (104, 105, 106) are kept apart from the
@@ -165,9 +136,7 @@ private:
         return Character;
     }
     // Hands the byte that Fetch just returned back to the input.
-    void PushBack() {
-        --InputPosition;
-    }
+    void PushBack() { --InputPosition; }
 
     TOsSeam& Os;
     TFailureHandler Handler;

@@ -3,66 +3,23 @@
 // Everything the console layer needs from the system passes through
 // TOsSeam: the type query of the standard output, opening the standard
 // input, reads, writes, the failure report's own write, the module name,
-// the image base for failure positions, how the system's error numbers
-// meet the report's table of messages, and the end of the process.
-// Each platform has its own file behind it; unit tests put a fake here
-// that can fail any read or write on purpose. How a test site of the
-// error state is told from another is a fact of the platform too, and
-// is settled here.
+// how the system's error numbers meet the report's table of messages,
+// and the end of the process. Each platform has its own file behind it;
+// unit tests put a fake here that can fail any read or write on purpose.
+// How a test site of the error state is told from another is a fact of
+// the platform too, settled beside this in test_site.h.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #if defined(_MSC_VER)
-#include <intrin.h>
-#define ROVNICE_NOINLINE __declspec(noinline)
 #define ROVNICE_UNREACHABLE() __assume(0)
-#define ROVNICE_RETURN_ADDRESS() reinterpret_cast<std::uintptr_t>(_ReturnAddress())
 #else
-#define ROVNICE_NOINLINE __attribute__((noinline))
 #define ROVNICE_UNREACHABLE() __builtin_unreachable()
-#define ROVNICE_RETURN_ADDRESS() reinterpret_cast<std::uintptr_t>(__builtin_return_address(0))
-#endif
-
-// A test site is known by the address that the test returns to, counted
-// from the start of the program image: the same on every run, and its
-// own for every call. WebAssembly code cannot read its return address, so
-// there a site is known by its place in the source instead: the file's
-// name (without its folders, so that the module is the same from any
-// build tree), the line and the column of the call, made at compile time
-// into one 32-bit number (TSourceSite) and handed down as a default
-// argument.
-#if defined(__wasm__)
-#define ROVNICE_SITE_FROM_SOURCE 1
-#else
-#define ROVNICE_SITE_FROM_SOURCE 0
 #endif
 
 namespace rovnice {
-
-#if ROVNICE_SITE_FROM_SOURCE
-// The place of the call that takes it as a default argument ("= {}"),
-// as FNV-1a over the file's name, the line and the column: a fixed number
-// for each place, with two places colliding about once in 2^32. (The tag
-// comes first so that no text converts to a site.)
-struct TSourceSite {
-    struct THere {};
-    // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the compiler fills them in, never a caller
-    consteval TSourceSite(THere = {}, const char* File = __builtin_FILE(), unsigned Line = __builtin_LINE(),
-                          unsigned Column = __builtin_COLUMN()) {
-        const char* Name = File;
-        for (const char* At = File; *At != '\0'; ++At)
-            if (*At == '/' || *At == '\\') Name = At + 1;
-        for (; *Name != '\0'; ++Name) Mix(static_cast<unsigned char>(*Name));
-        for (int Shift = 0; Shift < 32; Shift += 8) Mix((Line >> Shift) & 0xFF);
-        for (int Shift = 0; Shift < 32; Shift += 8) Mix((Column >> Shift) & 0xFF);
-    }
-    consteval void Mix(std::uint32_t Byte) { Position = (Position ^ Byte) * 16777619u; }
-
-    std::uint32_t Position = 2166136261u;
-};
-#endif
 
 // What the standard output turned out to be when it was taken into use.
 enum class TOutputKind {
@@ -102,10 +59,6 @@ public:
     // The running executable's file name without its directory; returns
     // its length (at most Capacity, 0 when unknown).
     virtual std::size_t ModuleName(char* Buffer, std::size_t Capacity) = 0;
-
-    // Where the program image starts in memory: failure positions are
-    // counted from here, so they do not change with the load address.
-    virtual std::uintptr_t ImageBase() = 0;
 
     // Ends the process. Compilers do not carry [[noreturn]] through a
     // virtual call, so callers mark the point after it unreachable.

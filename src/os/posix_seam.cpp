@@ -10,6 +10,7 @@
 #include "base_name.h"
 #include "os_seam.h"
 #include "posix_errors.h"
+#include "test_site.h"
 
 // The ELF header of the running program: the start of its image, placed
 // by the linker.
@@ -116,8 +117,6 @@ public:
         return BaseName(ProgramPath, Buffer, Capacity);
     }
 
-    std::uintptr_t ImageBase() override { return reinterpret_cast<std::uintptr_t>(__ehdr_start); }
-
     [[noreturn]] void Exit(int ExitCode) override { _exit(ExitCode); }
 
 private:
@@ -128,6 +127,10 @@ private:
 TPosixSeam Seam;
 
 }  // namespace
+
+std::uintptr_t ImageStart() {
+    return reinterpret_cast<std::uintptr_t>(__ehdr_start);
+}
 
 TOsSeam& PlatformSeam(int ArgumentCount, char** Arguments) {
     Seam.Start(ArgumentCount > 0 ? Arguments[0] : nullptr);

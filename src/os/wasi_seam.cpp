@@ -123,9 +123,6 @@ public:
         return BaseName(Named ? ProgramPath : "rovnice", Buffer, Capacity);
     }
 
-    // A site is its own number already (os_seam.h): nothing to subtract.
-    std::uintptr_t ImageBase() override { return 0; }
-
     [[noreturn]] void Exit(int ExitCode) override {
         __wasi_proc_exit(static_cast<__wasi_exitcode_t>(ExitCode));
     }

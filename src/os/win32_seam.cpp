@@ -8,6 +8,7 @@
 
 #include "base_name.h"
 #include "os_seam.h"
+#include "test_site.h"
 
 namespace rovnice {
 
@@ -80,10 +81,6 @@ public:
         return BaseName(std::string_view(Path, Length), Buffer, Capacity, "\\/:");
     }
 
-    std::uintptr_t ImageBase() override {
-        return reinterpret_cast<std::uintptr_t>(GetModuleHandleA(nullptr));
-    }
-
     [[noreturn]] void Exit(int ExitCode) override {
         ExitProcess(static_cast<UINT>(ExitCode));
         ROVNICE_UNREACHABLE();
@@ -98,6 +95,10 @@ private:
 TWin32Seam Seam;
 
 }  // namespace
+
+std::uintptr_t ImageStart() {
+    return reinterpret_cast<std::uintptr_t>(GetModuleHandleA(nullptr));
+}
 
 TOsSeam& PlatformSeam(int, char**) {
     return Seam;

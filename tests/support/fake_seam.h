@@ -31,7 +31,6 @@ public:
     std::map<int, std::int32_t> ReadFailures;   // read call number (from 1) -> error
     std::map<int, std::int32_t> WriteFailures;  // write call number (from 1) -> error
     std::string Module = "rovnice";
-    std::uintptr_t Base = 0;
     std::function<void(char Kind)> OnCall;  // before each read ('R') and write ('W')
     // How the failures' numbers meet the report's table: as the home
     // system's own numbers, or through a system's mapping such as
@@ -103,8 +102,6 @@ public:
     std::size_t ModuleName(char* Buffer, std::size_t Capacity) override {
         return Module.copy(Buffer, Capacity);
     }
-
-    std::uintptr_t ImageBase() override { return Base; }
 
     [[noreturn]] void Exit(int Code) override { throw TFakeExit{Code}; }
 

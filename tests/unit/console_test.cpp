@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -140,32 +141,44 @@ TEST(ErrorState, AnOutputThatCannotBeTakenIntoUseGives105AndWritesNothing) {
     EXPECT_TRUE(Os.Writes.empty());
 }
 
-TEST(ErrorState, TheFailurePositionIsTheCallersOffsetFromTheImage) {
+// The instruction after a call, as the linker placed it: the end of the
+// program text bounds every return address.
+extern "C" const char etext[];
+
+TEST(ErrorState, TheFailurePositionIsTheCallersReturnAddressInTheImage) {
     TFakeSeam Os;
-    Os.Base = 0x1000;
     TTestConsole Console(Os);
-    std::vector<std::uint32_t> Positions;
-    for (int Round = 0; Round < 2; ++Round) {
+    auto FailAndCheck = [&](auto&& Check) -> std::uint32_t {
         Os.WriteFailures = {{Os.WriteCalls + 1, 5}};
         Console.Write(std::string(128, 'p'));
         try {
-            Console.CheckIo();
+            Check();
         } catch (const EInOutError& Failure) {
-            Positions.push_back(Failure.Position());
+            return Failure.Position();
         }
-    }
-    ASSERT_EQ(Positions.size(), 2u);
+        ADD_FAILURE() << "no failure raised";
+        return 0;
+    };
+    std::vector<std::uint32_t> Positions;
+    for (int Round = 0; Round < 2; ++Round) Positions.push_back(FailAndCheck([&] { Console.CheckIo(); }));
+    const std::uint32_t Other = FailAndCheck([&] { Console.CheckIo(); });
     EXPECT_EQ(Positions[0], Positions[1]);  // one site, one position
-    TFakeSeam OtherBase;
-    OtherBase.Base = 0x2000;
-    TTestConsole Shifted(OtherBase);
-    OtherBase.WriteFailures = {{1, 5}};
-    Shifted.Write(std::string(128, 'p'));
-    try {
-        Shifted.CheckIo();
-        FAIL() << "no failure raised";
-    } catch (const EInOutError& Failure) {
-        EXPECT_NE(Failure.Position(), Positions[0]);
+    EXPECT_NE(Other, Positions[0]);         // another site, another
+    for (const std::uint32_t Position : {Positions[0], Other}) {
+        const std::uintptr_t Address = ImageStart() + Position;
+        EXPECT_LT(Address, reinterpret_cast<std::uintptr_t>(etext)) << "not in the program text";
+#if defined(__x86_64__) || defined(__i386__)
+        // The instruction before it is the call of the test: E8 and the
+        // distance to the test from the return address.
+        const auto* After = reinterpret_cast<const unsigned char*>(Address);
+        std::int32_t Distance = 0;
+        std::memcpy(&Distance, After - 4, sizeof Distance);
+        void (TConsole::*const TheTest)(TTestSite) = &TConsole::CheckIo;
+        std::uintptr_t TestAddress = 0;
+        std::memcpy(&TestAddress, &TheTest, sizeof TestAddress);
+        EXPECT_EQ(After[-5], 0xE8) << "not after a call";
+        EXPECT_EQ(Address + static_cast<std::uintptr_t>(static_cast<std::intptr_t>(Distance)), TestAddress);
+#endif
     }
 }
 
