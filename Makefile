@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all build program run test lint web bench install package release check-release check-ports fuzz windows clean
+.PHONY: all build program run test lint web bench install package release check-release check-ports fuzz coverage windows clean
 
 all: build
 
@@ -76,6 +76,13 @@ fuzz:
 	$(CMAKE) --preset fuzz > /dev/null
 	$(CMAKE) --build $(BUILD_DIR)/fuzz -j $(JOBS)
 	FUZZ_SECONDS=$(FUZZ_SECONDS) sh fuzz/run.sh $(BUILD_DIR)/fuzz
+
+# The branches of the program that the unit tests take inside their own
+# process, read by gcov in a build tree of its own.
+coverage:
+	$(CMAKE) --preset coverage > /dev/null
+	$(CMAKE) --build $(BUILD_DIR)/coverage --target rovnice_unit_tests -j $(JOBS)
+	sh tests/coverage.sh $(BUILD_DIR)/coverage
 
 # build/windows/rovnice.exe (64-bit) and build/windows-i686/rovnice.exe
 # (32-bit), cross-built with mingw-w64.

@@ -1,6 +1,5 @@
-// The seam on POSIX systems: plain descriptors 0, 1 and 2.
-#include <poll.h>
-#include <sys/stat.h>
+#include "posix_seam.h"
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,7 +7,6 @@
 #include <string_view>
 
 #include "base_name.h"
-#include "os_seam.h"
 #include "posix_errors.h"
 #include "test_site.h"
 
@@ -19,7 +17,29 @@ extern "C" const char __ehdr_start[];
 
 namespace rovnice {
 
+const TPosixCalls SystemCalls = {::read, ::write, ::fstat, ::poll, ::readlink, ::signal, ::_exit};
+
 namespace {
+
+bool WouldBlock(int Error) {
+    // Two names of one number on Linux; two numbers on some systems.
+    if constexpr (EWOULDBLOCK == EAGAIN)
+        return Error == EAGAIN;
+    else
+        return Error == EAGAIN || Error == EWOULDBLOCK;
+}
+
+}  // namespace
+
+void TPosixSeam::Start(const char* Path) {
+    ProgramPath = Path;
+    // A write to a pipe whose reader has gone must fail with EPIPE, and
+    // a write past the file-size limit with EFBIG, and reach the failure
+    // report, not end the process without a word. (signal fails only
+    // for a signal number that does not exist.)
+    static_cast<void>(Call.Signal(SIGPIPE, SIG_IGN));
+    static_cast<void>(Call.Signal(SIGXFSZ, SIG_IGN));
+}
 
 // Every call here blocks until it is done, as the program expects. A
 // descriptor inherited in non-blocking mode answers EAGAIN instead of
@@ -27,23 +47,19 @@ namespace {
 // stay as they are, and the wait happens here. Returns 0 once Fd is
 // ready (or has hung up or failed, which the next call then tells), or
 // the error of the wait itself.
-int WaitUntilReady(int Fd, short Events) {
+int TPosixSeam::WaitUntilReady(int Fd, short Events) {
     pollfd Poll{Fd, Events, 0};
-    while (poll(&Poll, 1, -1) < 0)
+    while (Call.Poll(&Poll, 1, -1) < 0)
         if (errno != EINTR) return errno;
     return 0;
 }
 
-bool WouldBlock(int Error) {
-    return Error == EAGAIN || Error == EWOULDBLOCK;
-}
-
 // Writes all Length bytes, completing short writes; 0 or the errno of
 // the write that failed.
-int WriteAll(int Fd, const void* Data, std::size_t Length) {
+int TPosixSeam::WriteAll(int Fd, const void* Data, std::size_t Length) {
     const char* Bytes = static_cast<const char*>(Data);
     while (Length > 0) {
-        const ssize_t Written = write(Fd, Bytes, Length);
+        const ssize_t Written = Call.Write(Fd, Bytes, Length);
         if (Written < 0) {
             if (errno == EINTR) continue;
             if (!WouldBlock(errno)) return errno;
@@ -57,80 +73,70 @@ int WriteAll(int Fd, const void* Data, std::size_t Length) {
     return 0;
 }
 
-class TPosixSeam final : public TOsSeam {
-public:
-    // Start-up: the fallback for the module name, and the signal set-up.
-    void Start(const char* Path) {
-        ProgramPath = Path;
-        // A write to a pipe whose reader has gone must fail with EPIPE, and
-        // a write past the file-size limit with EFBIG, and reach the
-        // failure report, not end the process without a word.
-        // (signal fails only for a signal number that does not exist.)
-        static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
-        static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
-    }
+TOutputKind TPosixSeam::OpenOutput() {
+    struct stat Status;
+    if (Call.Fstat(STDOUT_FILENO, &Status) != 0) return TOutputKind::Unavailable;
+    // A character device is a console, /dev/null included; anything else
+    // written to (a file, a pipe, a socket) gets whole blocks.
+    return S_ISCHR(Status.st_mode) ? TOutputKind::Console : TOutputKind::Blocks;
+}
 
-    TOutputKind OpenOutput() override {
-        struct stat Status;
-        if (fstat(STDOUT_FILENO, &Status) != 0) return TOutputKind::Unavailable;
-        // A character device is a console, /dev/null included; anything
-        // else written to (a file, a pipe, a socket) gets whole blocks.
-        return S_ISCHR(Status.st_mode) ? TOutputKind::Console : TOutputKind::Blocks;
-    }
+bool TPosixSeam::OpenInput() {
+    struct stat Status;
+    return Call.Fstat(STDIN_FILENO, &Status) == 0;
+}
 
-    bool OpenInput() override {
-        struct stat Status;
-        return fstat(STDIN_FILENO, &Status) == 0;
-    }
-
-    std::int32_t ReadInput(std::uint8_t* Buffer, std::int32_t Capacity, std::int32_t& Count) override {
-        Count = 0;
-        for (;;) {
-            const ssize_t Read = read(STDIN_FILENO, Buffer, static_cast<std::size_t>(Capacity));
-            if (Read >= 0) {
-                Count = static_cast<std::int32_t>(Read);
-                return 0;
-            }
-            if (errno == EINTR) continue;
-            if (!WouldBlock(errno)) return errno;
-            if (const int Error = WaitUntilReady(STDIN_FILENO, POLLIN)) return Error;
+std::int32_t TPosixSeam::ReadInput(std::uint8_t* Buffer, std::int32_t Capacity, std::int32_t& Count) {
+    Count = 0;
+    for (;;) {
+        const ssize_t Read = Call.Read(STDIN_FILENO, Buffer, static_cast<std::size_t>(Capacity));
+        if (Read >= 0) {
+            Count = static_cast<std::int32_t>(Read);
+            return 0;
         }
+        if (errno == EINTR) continue;
+        if (!WouldBlock(errno)) return errno;
+        if (const int Error = WaitUntilReady(STDIN_FILENO, POLLIN)) return Error;
     }
+}
 
-    std::int32_t WriteOutput(const std::uint8_t* Bytes, std::int32_t Length) override {
-        return WriteAll(STDOUT_FILENO, Bytes, static_cast<std::size_t>(Length));
-    }
+std::int32_t TPosixSeam::WriteOutput(const std::uint8_t* Bytes, std::int32_t Length) {
+    return WriteAll(STDOUT_FILENO, Bytes, static_cast<std::size_t>(Length));
+}
 
-    std::int32_t TableCodeOf(std::int32_t SystemError) override { return TableCodeOfErrno(SystemError); }
+std::int32_t TPosixSeam::TableCodeOf(std::int32_t SystemError) {
+    return TableCodeOfErrno(SystemError);
+}
 
-    void WriteReport(const char* Text, std::size_t Length) override {
-        // The outcome is ignored: there is nowhere left to report to.
-        WriteAll(STDERR_FILENO, Text, Length);
-    }
+void TPosixSeam::WriteReport(const char* Text, std::size_t Length) {
+    // The outcome is ignored: there is nowhere left to report to.
+    static_cast<void>(WriteAll(STDERR_FILENO, Text, Length));
+}
 
-    std::size_t ModuleName(char* Buffer, std::size_t Capacity) override {
-        char Path[4096];
-        const ssize_t Length = readlink("/proc/self/exe", Path, sizeof Path);
-        if (Length > 0 && static_cast<std::size_t>(Length) < sizeof Path)
-            return BaseName({Path, static_cast<std::size_t>(Length)}, Buffer, Capacity);
-        if (ProgramPath == nullptr) return 0;
-        return BaseName(ProgramPath, Buffer, Capacity);
-    }
+std::size_t TPosixSeam::ModuleName(char* Buffer, std::size_t Capacity) {
+    char Path[4096];
+    const ssize_t Length = Call.Readlink("/proc/self/exe", Path, sizeof Path);
+    if (Length > 0 && static_cast<std::size_t>(Length) < sizeof Path)
+        return BaseName({Path, static_cast<std::size_t>(Length)}, Buffer, Capacity);
+    if (ProgramPath == nullptr) return 0;
+    return BaseName(ProgramPath, Buffer, Capacity);
+}
 
-    [[noreturn]] void Exit(int ExitCode) override { _exit(ExitCode); }
-
-private:
-    const char* ProgramPath = nullptr;
-};
-
-// Constant-initialised and trivially destroyed: no start-up or exit-time code.
-TPosixSeam Seam;
-
-}  // namespace
+void TPosixSeam::Exit(int ExitCode) {
+    Call.Exit(ExitCode);
+    ROVNICE_UNREACHABLE();
+}
 
 std::uintptr_t ImageStart() {
     return reinterpret_cast<std::uintptr_t>(__ehdr_start);
 }
+
+namespace {
+
+// Constant-initialised and trivially destroyed: no start-up or exit-time code.
+constinit TPosixSeam Seam(SystemCalls);
+
+}  // namespace
 
 TOsSeam& PlatformSeam(int ArgumentCount, char** Arguments) {
     Seam.Start(ArgumentCount > 0 ? Arguments[0] : nullptr);
