@@ -2,22 +2,21 @@
 // the time from the start of the navigation to the frame that first shows
 // the greeting. The floor is a page of the same size that shows the same
 // two lines (the greeting and the instruction) with no module at all.
-//   node web_bench.mjs PUPPETEER_DIR PAGE RUNS
+//   node web_bench.mjs PUPPETEER_DIR PAGE RUNS NATIVE_PROGRAM CHROMIUM
 // A tab of its own for each run; medians; ratio = page / floor.
 // Then the page against the native program on the same large inputs: a
 // pasted line of 4 MiB and a file of 256 MiB, from the paste or the
 // file's choice to the run's end; ratio = page / native.
-//   node web_bench.mjs PUPPETEER_DIR PAGE RUNS NATIVE_PROGRAM
 import { spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-const [puppeteerDir, pagePath, runsText = '20', nativeProgram] = process.argv.slice(2);
+const [puppeteerDir, pagePath, runsText, nativeProgram, chromium] = process.argv.slice(2);
 const runs = Number(runsText);
-if (!existsSync('/usr/bin/chromium') || !existsSync(puppeteerDir)) {
-  console.log('The browser page: not measured (needs chromium, and npm ci in tests/browser)');
+if (!existsSync(puppeteerDir)) {
+  console.log('The browser page: not measured (needs npm ci in tests/browser)');
   process.exit(0);
 }
 const puppeteer = (await import(pathToFileURL(join(puppeteerDir, 'lib/esm/puppeteer/puppeteer-core.js')).href))
@@ -49,7 +48,7 @@ const watch = () => {
 };
 
 const browser = await puppeteer.launch({
-  executablePath: '/usr/bin/chromium',
+  executablePath: chromium,
   headless: true,
   userDataDir: join(scratch, 'profile'),
   args: ['--no-sandbox', '--disable-background-networking', '--disable-component-update', '--no-first-run',

@@ -105,7 +105,7 @@ tidy "$build" $(tracked 'src/*.cpp' | grep -vE '^src/os/(win32|wasi)_[a-z]*\.cpp
 # WebAssembly module. PRESET COMPILER PACKAGE FILE...:
 for side in "windows x86_64-w64-mingw32-g++ g++-mingw-w64-x86-64 src/os/win32_seam.cpp" \
     "windows-i686 i686-w64-mingw32-g++ g++-mingw-w64-i686 src/os/win32_seam.cpp" \
-    "wasm32-wasi clang++ wasi-libc src/os/wasi_seam.cpp src/os/wasi_pause.cpp"; do
+    "wasm32-wasi clang++ wasi-libc src/os/wasi_seam.cpp web/pause_area.cpp"; do
     # shellcheck disable=SC2086  # the words of a side
     set -- $side
     preset=$1 compiler=$2 package=$3
@@ -120,7 +120,7 @@ done
 
 echo "== cppcheck"
 cppcheck --quiet --error-exitcode=1 --inline-suppr --enable=warning,performance,portability \
-    -I src/os -I src/console -I src/dialogue src || failed="$failed cppcheck"
+    -I src/os -I src/console -I src/dialogue src web/pause_area.cpp || failed="$failed cppcheck"
 
 echo "== eslint and stylelint: the page against its oldest browsers"
 "$web_tools/eslint" --config lint/web/eslint.config.mjs web/ || failed="$failed eslint"

@@ -9,39 +9,16 @@
 // Every engine sends all its traffic to the proxy that forwards nothing,
 // with its own background services off, and prefers Czech.
 import { spawn } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 const WaitLimit = 60000;  // a hang guard, far beyond any case's need under load
 
-export const Engines = {
-  chromium: { binary: '/usr/bin/chromium', packages: 'chromium', launch: launchChromium },
-  firefox: { binary: '/usr/bin/firefox-esr', packages: 'firefox-esr', launch: launchFirefox },
-  webkit: { binary: '/usr/bin/WebKitWebDriver', packages: 'webkit2gtk-driver xvfb', launch: launchWebKit },
-};
-
-// What keeps an engine from running here, or null.
-export function missing(engine) {
-  const { binary, packages } = Engines[engine];
-  if (!existsSync(binary)) return `${binary} is missing (sudo apt install ${packages})`;
-  if (engine === 'webkit') {
-    if (!miniBrowser()) return 'MiniBrowser is missing (sudo apt install webkit2gtk-driver)';
-    if (!existsSync('/usr/bin/xvfb-run')) return 'xvfb-run is missing (sudo apt install xvfb)';
-  }
-  return null;
-}
-
-function miniBrowser() {
-  for (const lib of ['/usr/lib', '/usr/libexec']) {
-    for (const entry of existsSync(lib) ? readdirSync(lib) : []) {
-      const path = join(lib, entry, 'webkit2gtk-4.1', 'MiniBrowser');
-      if (existsSync(path)) return path;
-    }
-  }
-  return null;
-}
+// Each engine's launch, given the proxy's address and the programs that
+// the build found: { browser, miniBrowser, xvfbRun }.
+export const Engines = { chromium: launchChromium, firefox: launchFirefox, webkit: launchWebKit };
 
 async function puppeteer() {
   return (await import('puppeteer-core')).default;
@@ -59,7 +36,7 @@ function puppeteerDriver(browser, page, profile) {
     },
     evaluate: (fn, ...args) => page.evaluate(fn, ...args),
     async waitFor(fn, ...args) {
-      await page.waitForFunction(fn, { timeout: WaitLimit, polling: 20 }, ...args);
+      await page.waitForFunction(fn, { timeout: WaitLimit, polling: 'mutation' }, ...args);
     },
     async type(selector, text) {
       await page.focus(selector);
@@ -110,13 +87,13 @@ const ChromiumQuiet = [
   '--no-first-run',
 ];
 
-async function launchChromium(proxy) {
+async function launchChromium(proxy, { browser: binary }) {
   const profile = mkdtempSync(join(tmpdir(), 'rovnice-chromium-'));
   // Czech first, as a Czech user's browser asks for it.
   mkdirSync(join(profile, 'Default'));
   writeFileSync(join(profile, 'Default', 'Preferences'), JSON.stringify({ intl: { accept_languages: 'cs' } }));
   const browser = await (await puppeteer()).launch({
-    executablePath: Engines.chromium.binary,
+    executablePath: binary,
     headless: true,
     userDataDir: profile,
     args: [
@@ -131,11 +108,11 @@ async function launchChromium(proxy) {
   return puppeteerDriver(browser, await browser.newPage(), profile);
 }
 
-async function launchFirefox(proxy) {
+async function launchFirefox(proxy, { browser: binary }) {
   const [host, port] = proxy.split(':');
   const browser = await (await puppeteer()).launch({
     browser: 'firefox',
-    executablePath: Engines.firefox.binary,
+    executablePath: binary,
     headless: true,
     env: { ...process.env, MOZ_REMOTE_SETTINGS_DEVTOOLS: '1' },  // no remote settings calls
     extraPrefsFirefox: {
@@ -174,9 +151,9 @@ async function freePort() {
   return port;
 }
 
-async function launchWebKit(proxy) {
+async function launchWebKit(proxy, { browser: webDriver, miniBrowser, xvfbRun }) {
   const port = await freePort();
-  const driver = spawn('/usr/bin/xvfb-run', ['-a', Engines.webkit.binary, `--port=${port}`], {
+  const driver = spawn(xvfbRun, ['-a', webDriver, `--port=${port}`], {
     stdio: ['ignore', 'ignore', 'pipe'],
     detached: true,  // its own process group, so that xvfb goes with it
     env: { ...process.env, LANGUAGE: 'cs', LANG: 'C.UTF-8' },
@@ -210,7 +187,7 @@ async function launchWebKit(proxy) {
   const session = await call('POST', '/session', {
     capabilities: {
       alwaysMatch: {
-        'webkitgtk:browserOptions': { binary: miniBrowser(), args: ['--automation'] },
+        'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation'] },
         proxy: { proxyType: 'manual', httpProxy: proxy, sslProxy: proxy },
       },
     },

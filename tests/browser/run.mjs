@@ -1,9 +1,11 @@
 // Runs every case of cases.mjs in one engine, against the page that make
 // web built, opened from file://:
-//   node run.mjs ENGINE PAGE NATIVE_PROGRAM EXAMPLE
-// ENGINE is chromium, firefox or webkit; ROVNICE_CASES, a regular
-// expression, runs only the cases whose names it finds. Exits 0 when every case passed,
-// 1 when one failed, and 77 (with the reason) when the engine or the
+//   node run.mjs ENGINE PAGE NATIVE_PROGRAM EXAMPLE BROWSER [MINIBROWSER XVFB_RUN]
+// ENGINE is chromium, firefox or webkit, and BROWSER its program as the
+// build found it: chromium, firefox, or for webkit WebKitWebDriver, with
+// WebKitGTK's MiniBrowser and xvfb-run. ROVNICE_CASES, a regular
+// expression, runs only the cases whose names it finds. Exits 0 when
+// every case passed, 1 when one failed, and 77 (with the reason) when the
 // npm packages are not installed here.
 //
 // After each case, nothing may have left the page: the engine's own list
@@ -17,22 +19,20 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
 const here = dirname(fileURLToPath(import.meta.url));
-const [engine, pagePath, nativeProgram, example] = process.argv.slice(2);
+const [engine, pagePath, nativeProgram, example, browser, miniBrowser, xvfbRun] = process.argv.slice(2);
 const skip = (why) => {
   console.log(`skipped: ${why}`);
   process.exit(77);
 };
 if (!existsSync(join(here, 'node_modules', 'puppeteer-core'))) skip('the npm packages are not installed (cd tests/browser && npm ci)');
 
-const { Engines, missing } = await import('./drivers.mjs');
+const { Engines } = await import('./drivers.mjs');
 const { Cases } = await import('./cases.mjs');
 const { ServedUrl, startProxy } = await import('./proxy.mjs');
 if (!Engines[engine]) {
   console.error(`run.mjs: no engine ${engine}`);
   process.exit(2);
 }
-const absent = missing(engine);
-if (absent) skip(absent);
 
 const url = pathToFileURL(resolve(pagePath)).href;
 const scratch = mkdtempSync(join(tmpdir(), `rovnice-browser-${engine}-`));
@@ -51,7 +51,7 @@ const setting = {
 
 const proxy = await startProxy(readFileSync(pagePath));
 const started = Date.now();
-const driver = await Engines[engine].launch(proxy.address);
+const driver = await Engines[engine](proxy.address, { browser, miniBrowser, xvfbRun });
 console.log(`${engine}: started in ${Date.now() - started} ms, the proxy at ${proxy.address}`);
 let failed = 0;
 try {

@@ -30,10 +30,25 @@ void ExpectNormalRun(const TOutcome& Outcome, const TTable& Table, const std::st
     EXPECT_EQ(Outcome.Stderr, "") << Context;
 }
 
+// Behind a wrapper (wine, an emulator, a WASI runtime) a run costs a
+// hundred times more, and what the console layer and the dialogue decide
+// alone is the same whatever system runs them: the unit tests and the
+// native suite hold it. So a wrapped suite runs the cases of a table that
+// reach its system: bytes that a system could take for something else
+// (line ends, byte 26, control and high bytes), the places where its reads
+// fall, its files and pipes.
+bool EveryCase() {
+    return !RunsWrapped();
+}
+
 // ---- Computation --------------------------------------------------------
 
 TEST(Computation, EveryWorkedCaseOnAPipeAndOnAFile) {
-    for (const auto& Case : ComputationCases()) {
+    // The values are the unit tests'; a wrapped suite takes the first
+    // case through its pipes and files.
+    std::vector<TComputationCase> Cases = ComputationCases();
+    if (!EveryCase()) Cases.resize(1);
+    for (const auto& Case : Cases) {
         ASSERT_EQ(CyclicValues(Case.Table), Case.Expected) << Case.Name;
         ExpectNormalRun(RunWithInput(DialogueInput(Case.Table)), Case.Table, Case.Name);
         ExpectNormalRun(RunWithInput(DialogueInput(Case.Table, "\r\n"), TOutputTarget::File), Case.Table,
@@ -75,6 +90,7 @@ struct TReaderRow {
     std::string Typed;  // where the first coefficient is expected, line end included
     enum { Number, EndsInput, Malformed } Kind;
     std::int32_t Value;
+    bool Bytes = false;  // bytes a system could take for something else: every suite runs it
 };
 
 TEST(NumberReader, EveryFormOnTheRealInput) {
@@ -82,9 +98,9 @@ TEST(NumberReader, EveryFormOnTheRealInput) {
     const TReaderRow Rows[] = {
         {"three numbers on a line", "1 2 3\n", TReaderRow::Number, 1},
         {"two empty lines first", "\n\n7\n", TReaderRow::Number, 7},
-        {"tab and blanks first", "\t  7\n", TReaderRow::Number, 7},
+        {"tab and blanks first", "\t  7\n", TReaderRow::Number, 7, true},
         {"control characters around", std::string("\0\x01\x1B", 3) + "7" + std::string("\x02\0", 2) + "\n",
-         TReaderRow::Number, 7},
+         TReaderRow::Number, 7, true},
         {"plus sign", "+5\n", TReaderRow::Number, 5},
         {"minus zero", "-0\n", TReaderRow::Number, 0},
         {"leading zeros", "007\n", TReaderRow::Number, 7},
@@ -115,17 +131,17 @@ TEST(NumberReader, EveryFormOnTheRealInput) {
         {"mixed signs", "+-5\n", TReaderRow::Malformed, 0},
         {"33 characters", Zeros30 + "123\n", TReaderRow::Number, 12},
         {"33 nines", std::string(33, '9') + "\n", TReaderRow::Malformed, 0},
-        {"byte above 127", "\xE1\n", TReaderRow::Malformed, 0},
+        {"byte above 127", "\xE1\n", TReaderRow::Malformed, 0, true},
         {"end-of-input byte after 7",
          "7\x1A"
          "8\n",
-         TReaderRow::EndsInput, 7},
-        {"end-of-input byte first", "\x1A\n", TReaderRow::EndsInput, 0},
+         TReaderRow::EndsInput, 7, true},
+        {"end-of-input byte first", "\x1A\n", TReaderRow::EndsInput, 0, true},
         {"end-of-input byte in the skipped rest",
          "7 8\x1A"
          "9\n",
-         TReaderRow::EndsInput, 7},
-        {"lone carriage returns", "1\r2\r3\r\n", TReaderRow::Number, 1},
+         TReaderRow::EndsInput, 7, true},
+        {"lone carriage returns", "1\r2\r3\r\n", TReaderRow::Number, 1, true},
     };
     // The other 109 numbers and the pauses, all distinct from the first.
     TTable Rest{};
@@ -137,6 +153,7 @@ TEST(NumberReader, EveryFormOnTheRealInput) {
     RestInput += "\n\n";
 
     for (const TReaderRow& Row : Rows) {
+        if (!Row.Bytes && !EveryCase()) continue;
         const TOutcome Outcome = RunWithInput(Row.Typed + RestInput);
         TTable Expected = Row.Kind == TReaderRow::EndsInput ? TTable{} : Rest;
         Expected[0][0] = Row.Value;
@@ -151,31 +168,15 @@ TEST(NumberReader, EveryFormOnTheRealInput) {
     }
 }
 
-TEST(NumberReader, TheLastNumberNeedsNoLineEnd) {
-    TTable Table{};
-    Table[0][0] = 12;
-    ExpectNormalRun(RunWithInput("12"), Table, "12 at the end of input");
-}
-
 // ---- The run as a whole --------------------------------------------------
 
-TEST(Run, EmptyInputGoesThroughOnZeros) {
-    ExpectNormalRun(RunWithInput(""), TTable{}, "empty input");
+// An empty pipe, and the input that ends anywhere else, are cuts of
+// EndOfInputAtAnyByte.
+TEST(Run, AnEmptyFileGoesThroughOnZeros) {
     TLaunch Setup;
     Setup.Command = ProgramCommand();
-    Setup.Input = TInputKind::File;  // an empty file
-    const TOutcome Outcome = Launch(Setup);
-    ExpectNormalRun(Outcome, TTable{}, "empty file");
-}
-
-TEST(Run, InputEndingMidRowLeavesZeros) {
-    std::string Input;
-    TTable Expected{};
-    for (int I = 0; I < 38; ++I) {  // three rows and five coefficients of row 4
-        Input += std::to_string(I - 19) + "\n";
-        Expected[I / 11][I % 11] = I - 19;
-    }
-    ExpectNormalRun(RunWithInput(Input), Expected, "input ends in row 4");
+    Setup.Input = TInputKind::File;
+    ExpectNormalRun(Launch(Setup), TTable{}, "empty file");
 }
 
 TEST(Run, TextOnThePauseLinesIsDiscarded) {
@@ -187,11 +188,11 @@ TEST(Run, TextOnThePauseLinesIsDiscarded) {
 }
 
 // Where a run's input is cut short. A native run is cheap, so every byte
-// is tried. A wrapped run (wine, an emulator) costs a hundred times more,
-// so it tries a sample that keeps each kind of place where the end of
-// input matters: everywhere in and around the first number and its line
-// end, every byte of one whole row, both sides of each 128-byte read,
-// and everywhere in the two pause lines.
+// is tried. A wrapped run costs a hundred times more, so it tries a
+// sample that keeps each kind of place where the end of input matters:
+// nothing at all, everywhere in and around the first number and its line
+// end, everywhere in two lines of row 5 (one ending in CR LF, one in LF),
+// both sides of each 128-byte read, and everywhere in the two pause lines.
 std::vector<std::size_t> CutPositions(const std::string& Input, const std::vector<std::size_t>& LineStarts,
                                       bool EveryByte) {
     std::set<std::size_t> Cuts;
@@ -201,9 +202,9 @@ std::vector<std::size_t> CutPositions(const std::string& Input, const std::vecto
     if (EveryByte) {
         Span(0, Input.size());
     } else {
-        Span(0, LineStarts[1] + 1);                    // the first number, its CR LF, the next byte
-        Span(LineStarts[4 * 11], LineStarts[5 * 11]);  // the eleven statements of row 5
-        Span(LineStarts[110], Input.size());           // the two pauses
+        Span(0, LineStarts[1] + 1);                            // the first number, its CR LF, the next byte
+        Span(LineStarts[4 * 11 + 2], LineStarts[4 * 11 + 4]);  // two statements of row 5
+        Span(LineStarts[110], Input.size());                   // the two pauses
         for (std::size_t Read = 128; Read <= Input.size(); Read += 128) Span(Read - 1, Read + 1);
     }
     return {Cuts.begin(), Cuts.end()};
@@ -220,7 +221,7 @@ TEST(Run, EndOfInputAtAnyByte) {
         if (Line < 110) Input += std::to_string(Full[Line / 11][Line % 11]);
         Input += Line % 2 == 0 ? "\r\n" : "\n";
     }
-    const std::vector<std::size_t> Cuts = CutPositions(Input, LineStarts, !RunsWrapped());
+    const std::vector<std::size_t> Cuts = CutPositions(Input, LineStarts, EveryCase());
     std::printf("%zu cuts of %zu bytes\n", Cuts.size(), Input.size());
     for (const std::size_t Cut : Cuts) {
         const std::string Prefix = Input.substr(0, Cut);

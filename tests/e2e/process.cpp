@@ -154,18 +154,32 @@ void Reap(int Pid, TOutcome& Outcome) {
     Outcome.ProcessorSeconds = Seconds(Usage.ru_utime) + Seconds(Usage.ru_stime);
 }
 
-// The build names the program, and for the Windows program the wrapper
-// and wine's settings; the environment may replace each.
-#ifndef ROVNICE_WRAPPER
-#define ROVNICE_WRAPPER ""
-#endif
-#ifndef ROVNICE_MODULE
-#define ROVNICE_MODULE "rovnice"
-#endif
-
+// The program under test is the build's own, unless the environment
+// names another: ROVNICE_PROGRAM, with ROVNICE_WRAPPER to run it. A
+// suite's settings may also stand in a file that ROVNICE_SUITE names,
+// one NAME=VALUE a line, which the build writes for each wrapped suite
+// (the wrapper's own settings among them); what the environment already
+// sets stays as it is.
 namespace {
 
+void TakeSuiteSettings() {
+    static const bool Taken = [] {
+        const char* Path = std::getenv("ROVNICE_SUITE");
+        if (Path == nullptr) return true;
+        std::ifstream In(Path);
+        if (!In) throw std::runtime_error(std::string("cannot read ROVNICE_SUITE ") + Path);
+        for (std::string Line; std::getline(In, Line);) {
+            const std::size_t Equals = Line.find('=');
+            if (Equals != std::string::npos)
+                setenv(Line.substr(0, Equals).c_str(), Line.c_str() + Equals + 1, 0);
+        }
+        return true;
+    }();
+    static_cast<void>(Taken);
+}
+
 std::string Setting(const char* Name, const char* Built) {
+    TakeSuiteSettings();
     const char* Value = std::getenv(Name);
     return Value != nullptr ? Value : Built;
 }
@@ -177,22 +191,18 @@ std::string ProgramPath() {
 }
 
 std::vector<std::string> ProgramCommand(const std::string& Path) {
-    const std::string Wrapper = Setting("ROVNICE_WRAPPER", ROVNICE_WRAPPER);
+    const std::string Wrapper = Setting("ROVNICE_WRAPPER", "");
     if (Wrapper.empty()) return {Path};
-#ifdef ROVNICE_WINEPREFIX
-    setenv("WINEPREFIX", ROVNICE_WINEPREFIX, 0);
-    setenv("WINEDEBUG", "-all", 0);
-    setenv("WINEDLLOVERRIDES", "mscoree=d;mshtml=d", 0);
-#endif
     return {Wrapper, Path};
 }
 
 std::string ModuleName() {
-    return Setting("ROVNICE_MODULE", ROVNICE_MODULE);
+    const std::string Path = ProgramPath();
+    return Path.substr(Path.find_last_of('/') + 1);
 }
 
 bool RunsUnderWine() {
-    return Setting("ROVNICE_WRAPPER", ROVNICE_WRAPPER).find("wine") != std::string::npos;
+    return Setting("ROVNICE_WRAPPER", "").find("wine") != std::string::npos;
 }
 
 bool RunsUnderWasi() {
@@ -201,56 +211,8 @@ bool RunsUnderWasi() {
 }
 
 bool RunsWrapped() {
-    return !Setting("ROVNICE_WRAPPER", ROVNICE_WRAPPER).empty();
+    return !Setting("ROVNICE_WRAPPER", "").empty();
 }
-
-#ifdef ROVNICE_WRAPPER_NEEDS
-namespace {
-
-// Whether this kernel can start the wrapper at all: a wrapper built for
-// another kind of machine (wine's 32-bit loader, on a kernel without
-// 32-bit support) fails at exec with ENOEXEC. Returns that errno, or 0.
-int WrapperExecError(const std::string& Wrapper) {
-    int Report[2];
-    if (pipe2(Report, O_CLOEXEC) != 0) Fail("pipe");
-    const pid_t Pid = fork();
-    if (Pid < 0) Fail("fork");
-    if (Pid == 0) {
-        const int Null = open("/dev/null", O_RDWR);
-        for (int Fd = 0; Fd < 3; ++Fd) dup2(Null, Fd);
-        const char* Argv[] = {Wrapper.c_str(), "--version", nullptr};
-        execv(Argv[0], const_cast<char**>(Argv));
-        const int Error = errno;
-        (void)!write(Report[1], &Error, sizeof Error);
-        _exit(127);
-    }
-    close(Report[1]);
-    int Error = 0;
-    if (read(Report[0], &Error, sizeof Error) != static_cast<ssize_t>(sizeof Error)) Error = 0;
-    close(Report[0]);
-    TOutcome Ignored;
-    Reap(Pid, Ignored);
-    return Error;
-}
-
-// Every test of a suite whose wrapper may need what this kernel lacks is
-// skipped when the kernel cannot start it, with the reason: it says
-// nothing of the program. (Only such a suite asks, once a test.)
-class TWrapperEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        const std::string Wrapper = Setting("ROVNICE_WRAPPER", ROVNICE_WRAPPER);
-        if (Wrapper.empty() || WrapperExecError(Wrapper) != ENOEXEC) return;
-        GTEST_SKIP() << "this kernel cannot run " << Wrapper << " (Exec format error): needs "
-                     << ROVNICE_WRAPPER_NEEDS;
-    }
-};
-
-[[maybe_unused]] ::testing::Environment* const WrapperEnvironment =
-    ::testing::AddGlobalTestEnvironment(new TWrapperEnvironment);
-
-}  // namespace
-#endif
 
 void ExecCommand(const std::vector<std::string>& Command) {
     ExecChild(Command);

@@ -33,10 +33,10 @@ struct TOutcome {
     double ProcessorSeconds = 0;  // user and system time of the child
 };
 
-// The program under test, as built: its path, the command that runs it
-// (behind a wrapper such as wine when ROVNICE_WRAPPER is set), and the
-// module name its failure report shows. ROVNICE_PROGRAM and
-// ROVNICE_MODULE replace the Linux build's binary and name.
+// The program under test: its path (the build's own, or ROVNICE_PROGRAM
+// from the environment or the suite's settings), the command that runs
+// it (behind ROVNICE_WRAPPER, such as wine or an emulator, when one is
+// set), and the module name its failure report shows, its file name.
 std::string ProgramPath();
 std::vector<std::string> ProgramCommand(const std::string& Path = ProgramPath());
 std::string ModuleName();

@@ -2,8 +2,8 @@
 # Every Linux target of a release, built and tested: each is cross-built
 # from its preset (build/ports/linux-<arch>), its protections are read
 # from its ELF file, and the end-to-end suite, built for this machine,
-# runs it under qemu-<arch>-static at the oldest processor that its
-# toolchain file names (the machine's own architecture too, since this
+# runs it under qemu-<arch>-static at the oldest processor that
+# cmake/ports.cmake names (the machine's own architecture too, since this
 # machine may be newer than that floor). Stops at once, naming the
 # Debian packages, when a cross compiler or qemu is missing: no target is
 # left out in silence.
@@ -13,27 +13,22 @@ source=$(cd "$(dirname "$0")/../.." && pwd -P)
 cd "$source"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# toolchain_value FILE NAME: what the toolchain file sets NAME to.
-toolchain_value() { sed -n "s/^set($2 \\(.*\\))\$/\\1/p" "$1"; }
-
-if [ $# -eq 0 ]; then
-    set --
-    for toolchain in cmake/linux-*.cmake; do
-        arch=${toolchain#cmake/linux-}
-        set -- "$@" "${arch%.cmake}"
-    done
-fi
+# The targets, a line each: architecture, cross compiler, qemu, floor
+# (cmake/ports.cmake holds them; CMake reads them out).
+ports=$(cmake -P cmake/ports.cmake 2>&1)
+# shellcheck disable=SC2046  # one word per architecture
+[ $# -gt 0 ] || set -- $(echo "$ports" | awk '{ print $1 }')
 
 missing=""
 for arch in "$@"; do
-    toolchain=cmake/linux-$arch.cmake
-    [ -f "$toolchain" ] || fail "no target $arch (cmake/linux-$arch.cmake)"
-    compiler=$(toolchain_value "$toolchain" CMAKE_CXX_COMPILER)
+    row=$(echo "$ports" | awk -v arch="$arch" '$1 == arch')
+    [ -n "$row" ] || fail "no target $arch in cmake/ports.cmake"
+    compiler=$(echo "$row" | awk '{ print $2 }')
     if ! command -v "$compiler" > /dev/null; then
         triple=${compiler%-g++}
         missing="$missing g++-$(echo "$triple" | tr _ -)"
     fi
-    command -v "$(toolchain_value "$toolchain" CMAKE_CROSSCOMPILING_EMULATOR)" > /dev/null ||
+    command -v "$(echo "$row" | awk '{ print $3 }')" > /dev/null ||
         case $missing in *qemu-user-static*) ;; *) missing="$missing qemu-user-static" ;; esac
 done
 command -v strace > /dev/null || missing="$missing strace"
@@ -59,10 +54,10 @@ for arch in "$@"; do
     # shellcheck source=/dev/null  # written by the target's build
     . "$tree/program.env"
     emulator=$(command -v "$emulator")
-    [ -n "$cpu_floor" ] || fail "cmake/linux-$arch.cmake names no ROVNICE_CPU_FLOOR"
+    [ -n "$cpu_floor" ] || fail "cmake/ports.cmake names no floor for $arch"
     echo "== $arch: $(wc -c < "$program") bytes, $elf_kind, $emulator -cpu $cpu_floor"
     # shellcheck disable=SC2086  # one word per library: their paths hold no blanks
-    sh tests/install/hardening_test.sh "$program" "$elf_kind" $libraries > "$tree/hardening.log" 2>&1 ||
+    sh tests/shipping/hardening_test.sh "$program" "$elf_kind" $libraries > "$tree/hardening.log" 2>&1 ||
         { cat "$tree/hardening.log"; failed=1; }
     result=passed
     # qemu takes its processor model from QEMU_CPU, as from -cpu.

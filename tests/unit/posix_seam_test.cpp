@@ -19,11 +19,11 @@ namespace {
 
 // One call that the seam must make next, and the system's answer.
 struct TStep {
-    std::string Call;      // its name and arguments: "read 0", "write 1 5", "poll 0 in", ...
-    long Result;           // what it returns; below 0, errno is set to Error
+    std::string Call;  // its name and arguments: "read 0", "write 1 5", "poll 0 in", ...
+    long Result;       // what it returns; below 0, errno is set to Error
     int Error = 0;
-    std::string Bytes{};   // what a read delivers, or the path readlink gives
-    mode_t Mode = 0;       // the file type fstat reports
+    std::string Bytes{};  // what a read delivers, or the path readlink gives
+    mode_t Mode = 0;      // the file type fstat reports
 };
 
 // The calls a test has scripted, taken in order; a call the script does
@@ -100,8 +100,8 @@ public:
     TScriptedSeam(const TScriptedSeam&) = delete;
     TScriptedSeam& operator=(const TScriptedSeam&) = delete;
     ~TScriptedSeam() {
-        EXPECT_TRUE(Script.Steps.empty()) << Script.Steps.size() << " scripted calls not made, the first "
-                                          << Script.Steps.front().Call;
+        EXPECT_TRUE(Script.Steps.empty())
+            << Script.Steps.size() << " scripted calls not made, the first " << Script.Steps.front().Call;
         TScript::Current = nullptr;
     }
 
@@ -171,12 +171,18 @@ TEST(PosixSeam, WriteOutputCompletesWaitsAndReports) {
         {"whole at once", {{"write 1 5", 5}}, 0, "hello"},
         {"short writes are completed", {{"write 1 5", 2}, {"write 1 3", 1}, {"write 1 2", 2}}, 0, "hello"},
         {"interrupted", {{"write 1 5", -1, EINTR}, {"write 1 5", 5}}, 0, "hello"},
-        {"would block: waits, then writes", {{"write 1 5", -1, EAGAIN}, {"poll 1 out", 1}, {"write 1 5", 5}},
-         0, "hello"},
+        {"would block: waits, then writes",
+         {{"write 1 5", -1, EAGAIN}, {"poll 1 out", 1}, {"write 1 5", 5}},
+         0,
+         "hello"},
         {"short, then would block",
-         {{"write 1 5", 3}, {"write 1 2", -1, EAGAIN}, {"poll 1 out", -1, EINTR}, {"poll 1 out", 1},
+         {{"write 1 5", 3},
+          {"write 1 2", -1, EAGAIN},
+          {"poll 1 out", -1, EINTR},
+          {"poll 1 out", 1},
           {"write 1 2", 2}},
-         0, "hello"},
+         0,
+         "hello"},
         {"the wait fails", {{"write 1 5", -1, EAGAIN}, {"poll 1 out", -1, EBADF}}, EBADF, ""},
         {"no progress is a failure, not a spin", {{"write 1 5", 0}}, EIO, ""},
         {"fails after a short write", {{"write 1 5", 4}, {"write 1 1", -1, ENOSPC}}, ENOSPC, "hell"},
@@ -243,7 +249,10 @@ TEST(PosixSeam, TheModuleNameIsTheExecutablesFileName) {
     } Cases[] = {
         {"from /proc/self/exe", {"readlink /proc/self/exe", 16, 0, "/usr/bin/rovnice"}, "./x", 64, "rovnice"},
         {"cut to the capacity", {"readlink /proc/self/exe", 16, 0, "/usr/bin/rovnice"}, nullptr, 3, "rov"},
-        {"no /proc: the path it was started by", {"readlink /proc/self/exe", -1, ENOENT}, "bin/jine-jmeno", 64,
+        {"no /proc: the path it was started by",
+         {"readlink /proc/self/exe", -1, ENOENT},
+         "bin/jine-jmeno",
+         64,
          "jine-jmeno"},
         {"a path too long for the buffer", {"readlink /proc/self/exe", 4096, 0, Longest}, "a/b", 64, "b"},
         {"nothing to go by", {"readlink /proc/self/exe", -1, ENOENT}, nullptr, 64, ""},

@@ -11,10 +11,7 @@ import { readFile } from 'node:fs/promises';
 import { WASI } from 'node:wasi';
 
 const [module, ...args] = process.argv.slice(2);
-if (module === '--version') {
-  // What a test asks to learn that the runner starts at all.
-  process.exitCode = 0;
-} else if (module === undefined) {
+if (module === undefined) {
   process.exitCode = 2;
 } else {
   const wasi = new WASI({ version: 'preview1', args: [module, ...args], env: {}, returnOnExit: true });
