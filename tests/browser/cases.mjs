@@ -88,10 +88,7 @@ async function expectRun(driver, setting, inputBytes, { echoes, code = 0 } = {})
   return { lines, expected };
 }
 
-const typeLine = async (driver, text) => {
-  await driver.type('#line', text);
-  await driver.enter();
-};
+const typeLine = (driver, text) => driver.typeLine('#line', text);
 
 // Pastes TEXT into the field, as a user's paste.
 const paste = (driver, text) =>

@@ -1,7 +1,7 @@
 // One way to drive each of the three engines, behind one small interface,
 // so that every case is written once:
 //   open(url), evaluate(fn, ...args), waitFor(fn, ...args), type(selector, text),
-//   enter(), control(key), tab(), press(key) (ArrowUp, ArrowDown), click(selector), upload(selector, path),
+//   enter(), typeLine(selector, text) (the text, then Enter), control(key), tab(), press(key) (ArrowUp, ArrowDown), click(selector), upload(selector, path),
 //   requests() (what the page fetched, where the driver can tell), close()
 // Chromium and Firefox are driven by puppeteer-core (CDP and WebDriver
 // BiDi), WebKit (WebKitGTK's MiniBrowser, Safari's engine) by plain W3C
@@ -43,6 +43,8 @@ function puppeteerDriver(browser, page, profile) {
       await page.keyboard.type(text);
     },
     enter: () => page.keyboard.press('Enter'),
+    // The text and Enter, as one sequence of keys ('\r' is the Enter key).
+    typeLine: (selector, text) => page.type(selector, `${text}\r`),
     async control(key) {
       await page.keyboard.down('Control');
       await page.keyboard.press(`Key${key.toUpperCase()}`);
@@ -224,6 +226,10 @@ async function launchWebKit(proxy, { browser: webDriver, miniBrowser, xvfbRun })
       else await call('POST', at(`/element/${element}/value`), { text });
     },
     enter: () => keys([{ type: 'keyDown', value: Keys.enter }, { type: 'keyUp', value: Keys.enter }]),
+    async typeLine(selector, text) {
+      await this.type(selector, text);
+      await this.enter();
+    },
     control: (key) =>
       keys([
         { type: 'keyDown', value: Keys.control },
