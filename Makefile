@@ -81,7 +81,7 @@ fuzz:
 # process, read by gcov in a build tree of its own.
 coverage:
 	$(CMAKE) --preset coverage > /dev/null
-	$(CMAKE) --build $(BUILD_DIR)/coverage --target rovnice_unit_tests -j $(JOBS)
+	$(CMAKE) --build $(BUILD_DIR)/coverage --target rovnice_coverage_programs -j $(JOBS)
 	sh tests/coverage.sh $(BUILD_DIR)/coverage
 
 # build/windows/rovnice.exe (64-bit) and build/windows-i686/rovnice.exe

@@ -15,6 +15,7 @@ endif()
 # mingw-w64, for the Windows programs.
 find_program(ROVNICE_MINGW_CXX x86_64-w64-mingw32-g++)
 find_program(ROVNICE_MINGW32_CXX i686-w64-mingw32-g++)
+find_program(ROVNICE_MINGW_GCOV x86_64-w64-mingw32-gcov)  # make coverage reads the Win32 side's counters
 
 # Debian's cross compiler of each other Linux target (ports.cmake).
 foreach(arch ${ROVNICE_PORT_ARCHS})

@@ -9,49 +9,30 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <deque>
-#include <stdexcept>
 #include <string>
-#include <vector>
+
+#include "support/call_script.h"
 
 namespace rovnice {
 namespace {
 
-// One call that the seam must make next, and the system's answer.
-struct TStep {
-    std::string Call;  // its name and arguments: "read 0", "write 1 5", "poll 0 in", ...
-    long Result;       // what it returns; below 0, errno is set to Error
-    int Error = 0;
-    std::string Bytes{};  // what a read delivers, or the path readlink gives
-    mode_t Mode = 0;      // the file type fstat reports
-};
-
-// The calls a test has scripted, taken in order; a call the script does
-// not expect fails the test at once.
-struct TScript {
-    std::deque<TStep> Steps;
-    std::string Written;  // every byte the writes took, in order
-
-    static TScript* Current;
-
-    static TStep Next(const std::string& Call) {
-        if (Current->Steps.empty()) throw std::logic_error("unexpected call: " + Call);
-        TStep Step = Current->Steps.front();
-        Current->Steps.pop_front();
-        if (Step.Call != Call) throw std::logic_error("expected " + Step.Call + ", made " + Call);
-        if (Step.Result < 0) errno = Step.Error;
-        return Step;
-    }
-};
-TScript* TScript::Current = nullptr;
+using testing::TCallScript;
+using testing::TStep;
 
 struct TExited {
     int Code;
 };
 
+// The step a call takes; a failed call sets errno, as the system does.
+TStep Next(const std::string& Call) {
+    TStep Step = TCallScript::Next(Call, -1, EIO);
+    if (Step.Result < 0) errno = Step.Error;
+    return Step;
+}
+
 const TPosixCalls ScriptedCalls = {
     [](int Fd, void* Buffer, std::size_t Capacity) -> ssize_t {
-        const TStep Step = TScript::Next("read " + std::to_string(Fd));
+        const TStep Step = Next("read " + std::to_string(Fd));
         if (Step.Result > 0) {
             EXPECT_LE(static_cast<std::size_t>(Step.Result), Capacity);
             std::memcpy(Buffer, Step.Bytes.data(), static_cast<std::size_t>(Step.Result));
@@ -59,54 +40,50 @@ const TPosixCalls ScriptedCalls = {
         return Step.Result;
     },
     [](int Fd, const void* Bytes, std::size_t Length) -> ssize_t {
-        const TStep Step = TScript::Next("write " + std::to_string(Fd) + " " + std::to_string(Length));
-        if (Step.Result > 0) TScript::Current->Written.append(static_cast<const char*>(Bytes), Step.Result);
+        const TStep Step = Next("write " + std::to_string(Fd) + " " + std::to_string(Length));
+        if (Step.Result > 0) TCallScript::Took(Bytes, static_cast<std::size_t>(Step.Result));
         return Step.Result;
     },
     [](int Fd, struct stat* Status) {
-        const TStep Step = TScript::Next("fstat " + std::to_string(Fd));
+        const TStep Step = Next("fstat " + std::to_string(Fd));
         *Status = {};
-        Status->st_mode = Step.Mode;
+        Status->st_mode = static_cast<mode_t>(Step.Kind);
         return static_cast<int>(Step.Result);
     },
     [](pollfd* Fds, nfds_t Count, int Timeout) {
         EXPECT_EQ(Count, 1u);
         EXPECT_EQ(Timeout, -1) << "a wait has no end but the descriptor's";
         const char* Event = Fds->events == POLLIN ? "in" : Fds->events == POLLOUT ? "out" : "?";
-        return static_cast<int>(TScript::Next("poll " + std::to_string(Fds->fd) + " " + Event).Result);
+        return static_cast<int>(Next("poll " + std::to_string(Fds->fd) + " " + Event).Result);
     },
     [](const char* Path, char* Buffer, std::size_t Capacity) -> ssize_t {
-        const TStep Step = TScript::Next(std::string("readlink ") + Path);
+        const TStep Step = Next(std::string("readlink ") + Path);
         Step.Bytes.copy(Buffer, Capacity);
         return Step.Result;
     },
     [](int Number, TPosixCalls::TSignalHandler Handler) {
-        TScript::Next("signal " + std::to_string(Number) + (Handler == SIG_IGN ? " ignored" : " other"));
+        Next("signal " + std::to_string(Number) + (Handler == SIG_IGN ? " ignored" : " other"));
         return SIG_DFL;
     },
     [](int Code) {
-        TScript::Next("exit " + std::to_string(Code));
+        Next("exit " + std::to_string(Code));
         throw TExited{Code};
     },
 };
 
-// A seam over the scripted calls, with the script in force while it lives.
+// A seam over the scripted calls, with the script in force while it
+// lives; every call it was to make, it must have made, and no other.
 class TScriptedSeam {
 public:
-    explicit TScriptedSeam(std::deque<TStep> Steps) {
-        Script.Steps = std::move(Steps);
-        TScript::Current = &Script;
-    }
+    explicit TScriptedSeam(std::deque<TStep> Steps) : Script(std::move(Steps)) {}
     TScriptedSeam(const TScriptedSeam&) = delete;
     TScriptedSeam& operator=(const TScriptedSeam&) = delete;
     ~TScriptedSeam() {
-        EXPECT_TRUE(Script.Steps.empty())
-            << Script.Steps.size() << " scripted calls not made, the first " << Script.Steps.front().Call;
-        TScript::Current = nullptr;
+        for (const std::string& Problem : Script.Problems()) ADD_FAILURE() << Problem;
     }
 
+    TCallScript Script;
     TPosixSeam Seam{ScriptedCalls};
-    TScript Script;
 };
 
 // ---- Reads ------------------------------------------------------------------
