@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "support/drain.h"
+
 extern char** environ;
 
 namespace {
@@ -77,15 +79,10 @@ TSample RunOnce(const std::string& Measure, const TProgram& Program, const std::
     close(Report[1]);
     if (Captured != nullptr) {
         close(Pipe[1]);
-        char Buffer[65536];
-        for (ssize_t Got; (Got = read(Pipe[0], Buffer, sizeof Buffer)) > 0;)
-            Captured->append(Buffer, static_cast<std::size_t>(Got));
+        *Captured = rovnice::testing::DrainAll(Pipe[0]);
         close(Pipe[0]);
     }
-    std::string Figures;
-    char Buffer[64];
-    for (ssize_t Got; (Got = read(Report[0], Buffer, sizeof Buffer)) > 0;)
-        Figures.append(Buffer, static_cast<std::size_t>(Got));
+    const std::string Figures = rovnice::testing::DrainAll(Report[0]);
     close(Report[0]);
     int Status;
     if (waitpid(Pid, &Status, 0) != Pid) Die("waitpid");

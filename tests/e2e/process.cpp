@@ -21,6 +21,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/drain.h"
+
 namespace rovnice::testing {
 
 namespace {
@@ -423,12 +425,7 @@ TOutcome LaunchOnTerminal(const std::vector<std::string>& Command, const TTermin
     }
     while (Take(0)) {
     }
-    for (;;) {
-        char Buffer[4096];
-        const ssize_t Got = read(ErrPipe[0], Buffer, sizeof Buffer);
-        if (Got <= 0) break;
-        Outcome.Stderr.append(Buffer, static_cast<std::size_t>(Got));
-    }
+    Outcome.Stderr = DrainAll(ErrPipe[0]);
     close(ErrPipe[0]);
     Reap(Pid, Outcome);
     close(Master);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "e2e/process.h"
+#include "support/drain.h"
 #include "support/transcript.h"
 
 namespace rovnice::testing {
@@ -33,15 +34,6 @@ TLaunch Program(const std::string& Input) {
     Setup.Command = ProgramCommand();
     Setup.InputBytes = Input;
     return Setup;
-}
-
-// Everything that Fd gives until its writers close it.
-std::string DrainAll(int Fd) {
-    std::string Bytes;
-    char Buffer[4096];
-    for (ssize_t Part; (Part = read(Fd, Buffer, sizeof Buffer)) > 0;)
-        Bytes.append(Buffer, static_cast<std::size_t>(Part));
-    return Bytes;
 }
 
 std::string ReportPosition(const TOutcome& Outcome, const std::string& Message) {
