@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "os_seam.h"
 #include "support/call_script.h"
 
 namespace rovnice::testing {
@@ -63,3 +64,44 @@ private:
 
 #define ROVNICE_EXPECT_FOLLOWED(Script) \
     ::rovnice::testing::TChecks::ExpectFollowed(Script, __FILE__, __LINE__)
+
+namespace rovnice::testing {
+
+// A read or a write through a side of the seam, and what it must come to:
+// the calls it makes, each with its answer; what it returns; how many
+// bytes it delivers, or which.
+struct TReadCase {
+    const char* Name;
+    std::deque<TStep> Steps;
+    std::int32_t Returns;
+    std::int32_t Count;
+};
+
+struct TWriteCase {
+    const char* Name;
+    std::deque<TStep> Steps;
+    std::int32_t Returns;
+    const char* Delivered;
+};
+
+// Reads once through Seam, which must make Case's calls alone.
+inline void CheckRead(TOsSeam& Seam, const TReadCase& Case) {
+    TChecks::Row = Case.Name;
+    TCallScript Script(Case.Steps);
+    std::uint8_t Buffer[128];
+    std::int32_t Count = -1;
+    ROVNICE_EXPECT_EQ(Seam.ReadInput(Buffer, sizeof Buffer, Count), Case.Returns);
+    ROVNICE_EXPECT_EQ(Count, Case.Count);
+    ROVNICE_EXPECT_FOLLOWED(Script);
+}
+
+// Writes "hello" to the standard output through Seam, likewise.
+inline void CheckWrite(TOsSeam& Seam, const TWriteCase& Case) {
+    TChecks::Row = Case.Name;
+    TCallScript Script(Case.Steps);
+    ROVNICE_EXPECT_EQ(Seam.WriteOutput(reinterpret_cast<const std::uint8_t*>("hello"), 5), Case.Returns);
+    ROVNICE_EXPECT_EQ(Script.Written, std::string(Case.Delivered));
+    ROVNICE_EXPECT_FOLLOWED(Script);
+}
+
+}  // namespace rovnice::testing

@@ -71,12 +71,7 @@ struct TScriptedCalls {
 using TSeam = TWasiSeam<TScriptedCalls>;
 
 void Reads() {
-    const struct {
-        const char* Name;
-        std::deque<TStep> Steps;
-        std::int32_t Returns;
-        std::int32_t Count;
-    } Cases[] = {
+    const testing::TReadCase Cases[] = {
         {"delivers", {{"read 0 1", 3, 0, "abc"}}, 0, 3},
         {"the end of input", {{"read 0 1", 0}}, 0, 0},
         {"interrupted", {{"read 0 1", 0, __WASI_ERRNO_INTR}, {"read 0 1", 2, 0, "xy"}}, 0, 2},
@@ -98,24 +93,13 @@ void Reads() {
         {"fails", {{"read 0 1", 0, __WASI_ERRNO_IO}}, __WASI_ERRNO_IO, 0},
     };
     for (const auto& Case : Cases) {
-        TChecks::Row = Case.Name;
-        TCallScript Script(Case.Steps);
         TSeam Seam;
-        std::uint8_t Buffer[128];
-        std::int32_t Count = -1;
-        ROVNICE_EXPECT_EQ(Seam.ReadInput(Buffer, sizeof Buffer, Count), Case.Returns);
-        ROVNICE_EXPECT_EQ(Count, Case.Count);
-        ROVNICE_EXPECT_FOLLOWED(Script);
+        testing::CheckRead(Seam, Case);
     }
 }
 
 void Writes() {
-    const struct {
-        const char* Name;
-        std::deque<TStep> Steps;
-        std::int32_t Returns;
-        const char* Delivered;
-    } Cases[] = {
+    const testing::TWriteCase Cases[] = {
         {"whole at once", {{"write 1 5", 5}}, 0, "hello"},
         {"short writes are completed", {{"write 1 5", 2}, {"write 1 3", 1}, {"write 1 2", 2}}, 0, "hello"},
         {"interrupted", {{"write 1 5", 0, __WASI_ERRNO_INTR}, {"write 1 5", 5}}, 0, "hello"},
@@ -142,12 +126,8 @@ void Writes() {
          "hell"},
     };
     for (const auto& Case : Cases) {
-        TChecks::Row = Case.Name;
-        TCallScript Script(Case.Steps);
         TSeam Seam;
-        ROVNICE_EXPECT_EQ(Seam.WriteOutput(reinterpret_cast<const std::uint8_t*>("hello"), 5), Case.Returns);
-        ROVNICE_EXPECT_EQ(Script.Written, std::string(Case.Delivered));
-        ROVNICE_EXPECT_FOLLOWED(Script);
+        testing::CheckWrite(Seam, Case);
     }
 }
 

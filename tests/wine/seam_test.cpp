@@ -110,12 +110,7 @@ struct TOpenSeam {
 };
 
 void Reads() {
-    const struct {
-        const char* Name;
-        std::deque<TStep> Steps;
-        std::int32_t Returns;
-        std::int32_t Count;
-    } Cases[] = {
+    const testing::TReadCase Cases[] = {
         {"delivers", {{"read 10 128", 3, 0, "abc"}}, 0, 3},
         {"the end of input", {{"read 10 128", 0}}, 0, 0},
         {"the writing end of a pipe has gone: the end of input",
@@ -126,24 +121,13 @@ void Reads() {
         {"fails on a console", {{"read 10 128", 0, ERROR_INVALID_HANDLE}}, ERROR_INVALID_HANDLE, 0},
     };
     for (const auto& Case : Cases) {
-        TChecks::Row = Case.Name;
         TOpenSeam Open;
-        TCallScript Script(Case.Steps);
-        std::uint8_t Buffer[128];
-        std::int32_t Count = -1;
-        ROVNICE_EXPECT_EQ(Open.Seam.ReadInput(Buffer, sizeof Buffer, Count), Case.Returns);
-        ROVNICE_EXPECT_EQ(Count, Case.Count);
-        ROVNICE_EXPECT_FOLLOWED(Script);
+        testing::CheckRead(Open.Seam, Case);
     }
 }
 
 void Writes() {
-    const struct {
-        const char* Name;
-        std::deque<TStep> Steps;
-        std::int32_t Returns;
-        const char* Delivered;
-    } Cases[] = {
+    const testing::TWriteCase Cases[] = {
         {"whole at once", {{"write 11 5", 5}}, 0, "hello"},
         {"short writes are completed", {{"write 11 5", 2}, {"write 11 3", 1}, {"write 11 2", 2}}, 0, "hello"},
         {"no progress is a failure, not a spin", {{"write 11 5", 0}}, ERROR_WRITE_FAULT, ""},
@@ -154,13 +138,8 @@ void Writes() {
          "hell"},
     };
     for (const auto& Case : Cases) {
-        TChecks::Row = Case.Name;
         TOpenSeam Open;
-        TCallScript Script(Case.Steps);
-        ROVNICE_EXPECT_EQ(Open.Seam.WriteOutput(reinterpret_cast<const std::uint8_t*>("hello"), 5),
-                          Case.Returns);
-        ROVNICE_EXPECT_EQ(Script.Written, std::string(Case.Delivered));
-        ROVNICE_EXPECT_FOLLOWED(Script);
+        testing::CheckWrite(Open.Seam, Case);
     }
 }
 
