@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all build program run test lint web bench install package release check-release check-ports fuzz coverage windows clean
+.PHONY: all build program run test lint web bench install package release check-release check-ports fuzz coverage windows target clean
 
 all: build
 
@@ -32,8 +32,10 @@ program:
 run: program
 	@./$(BUILD_DIR)/rovnice
 
-# ctest says only "Skipped"; tests/skipped.sh adds each skip's reason.
-test: build
+# Everything the tests run, each other target built in its own tree;
+# ctest says only "Skipped", so tests/skipped.sh adds each skip's reason.
+test: $(BUILD_DIR)/CMakeCache.txt
+	$(CMAKE) --build $(BUILD_DIR) --target rovnice_test_programs -j $(JOBS)
 	@status=0; ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) || status=$$?; \
 	  sh tests/skipped.sh $(BUILD_DIR); exit $$status
 
@@ -65,10 +67,10 @@ release: $(BUILD_DIR)/CMakeCache.txt
 check-release:
 	sh packaging/check-release.sh
 
-# Every Linux target cross-built, and the end-to-end suite run against
-# each under qemu; PORTS="arm64 s390x" checks just those.
-check-ports:
-	sh tests/ports/check_ports.sh $(PORTS)
+# Every Linux target built in its tree, and the end-to-end suite run
+# against each under qemu; PORTS="arm64 s390x" checks just those.
+check-ports: $(BUILD_DIR)/CMakeCache.txt
+	@PORTS="$(PORTS)" $(CMAKE) --build $(BUILD_DIR) --target check-ports -j $(JOBS)
 
 # libFuzzer with sanitizers, in its own build tree; FUZZ_SECONDS per target.
 FUZZ_SECONDS ?= 60
@@ -85,12 +87,12 @@ coverage:
 	sh tests/coverage.sh $(BUILD_DIR)/coverage
 
 # build/windows/rovnice.exe (64-bit) and build/windows-i686/rovnice.exe
-# (32-bit), cross-built with mingw-w64.
-windows:
-	$(CMAKE) --preset windows > /dev/null
-	$(CMAKE) --build $(BUILD_DIR)/windows --target rovnice -j $(JOBS)
-	$(CMAKE) --preset windows-i686 > /dev/null
-	$(CMAKE) --build $(BUILD_DIR)/windows-i686 --target rovnice -j $(JOBS)
+# (32-bit), cross-built with mingw-w64; TARGET=NAME builds any target of
+# cmake/targets.cmake in its tree, build/NAME.
+windows: $(BUILD_DIR)/CMakeCache.txt
+	$(CMAKE) --build $(BUILD_DIR) --target target-windows target-windows-i686
+target: $(BUILD_DIR)/CMakeCache.txt
+	$(CMAKE) --build $(BUILD_DIR) --target target-$(TARGET)
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -6,8 +6,8 @@
 #  - shellcheck: every shell script, at every severity;
 #  - clang-tidy: the program's sources with the checks of .clang-tidy, each
 #    under the compile commands of the build that compiles it: the default
-#    build for the POSIX side, the two Windows builds for the Win32 side,
-#    the WebAssembly build for the WASI side;
+#    build for the POSIX side, each Windows target's for the Win32 side,
+#    the WebAssembly target's for the WASI side;
 #  - cppcheck: the program's sources, for what the compilers do not say;
 #  - eslint (with eslint-plugin-compat) and stylelint (with
 #    stylelint-no-unsupported-browser-features): the browser page's
@@ -101,20 +101,23 @@ configure release "$build"
 # shellcheck disable=SC2046  # as above
 tidy "$build" $(tracked 'src/*.cpp' | grep -vE '^src/os/(win32|wasi)_[a-z]*\.cpp$') || failed="$failed clang-tidy"
 # The other sides of the seam, each as its own build compiles it: the
-# Win32 side as the 64-bit and the 32-bit program, the WASI side as the
-# WebAssembly module. PRESET COMPILER PACKAGE FILE...:
-for side in "windows x86_64-w64-mingw32-g++ g++-mingw-w64-x86-64 src/os/win32_seam.cpp" \
-    "windows-i686 i686-w64-mingw32-g++ g++-mingw-w64-i686 src/os/win32_seam.cpp" \
-    "wasm32-wasi clang++ wasi-libc src/os/wasi_seam.cpp web/pause_area.cpp"; do
-    # shellcheck disable=SC2086  # the words of a side
-    set -- $side
-    preset=$1 compiler=$2 package=$3
-    shift 3
-    if command -v "$compiler" > /dev/null && { [ "$preset" != wasm32-wasi ] || [ -f /usr/lib/wasm32-wasi/libc.a ]; }; then
-        configure "$preset" "$build/lint/$preset"
-        tidy "$build/lint/$preset" "$@" || failed="$failed clang-tidy($preset)"
+# Win32 side as each Windows target, the WASI side as the WebAssembly
+# module, each target's tree configured as its build configures it.
+. tests/settings.sh
+for settings in "$build"/tests/*.suite; do
+    case $(setting "$settings" ROVNICE_SYSTEM) in
+    Windows) set -- src/os/win32_seam.cpp ;;
+    WASI) set -- src/os/wasi_seam.cpp web/pause_area.cpp ;;
+    *) continue ;;
+    esac
+    name=$(setting "$settings" ROVNICE_TARGET)
+    tree=$(setting "$settings" ROVNICE_TREE)
+    if [ "$(setting "$settings" ROVNICE_BUILDS)" = ON ]; then
+        cmake -DROVNICE_TARGET="$name" -DROVNICE_TARGETS_DIR="$(dirname "$tree")" -DROVNICE_CONFIGURE_ONLY=ON \
+            -P cmake/build_target.cmake || exit 1
+        tidy "$tree" "$@" || failed="$failed clang-tidy($name)"
     else
-        echo "not checked as $preset: $*, which needs $package"
+        echo "not checked as $name: $*, which needs $(setting "$settings" ROVNICE_PACKAGES)"
     fi
 done
 

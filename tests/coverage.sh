@@ -14,9 +14,17 @@ build=$1
 floor=90
 source=$(cd "$(dirname "$0")/.." && pwd -P)
 command -v gcov > /dev/null || { echo "make coverage needs gcov (package gcc)" >&2; exit 2; }
-win32_program="" wine="" win32_gcov=""
-# shellcheck source=/dev/null  # written by the coverage build
-. "$build/coverage.env"
+. "$source/tests/settings.sh"
+# The Win32 side's tests with counters, and the wine and gcov for them:
+# in the settings file of the Windows target that has them.
+win32_program="" wine="" win32_gcov="" win32_settings=""
+for settings in "$build"/tests/*.suite; do
+    [ -n "$(setting "$settings" ROVNICE_SEAM_COVERAGE)" ] || continue
+    win32_program=$(setting "$settings" ROVNICE_SEAM_COVERAGE)
+    wine=$(setting "$settings" ROVNICE_WRAPPER)
+    win32_gcov=$(setting "$settings" ROVNICE_GCOV)
+    win32_settings=$settings
+done
 find "$build" -name '*.gcda' -delete
 status=0
 
@@ -54,9 +62,10 @@ echo "The unit tests, in their process: branches taken"
 # shellcheck disable=SC2046  # one word per file: the build's paths hold no blanks
 report gcov $(find "$build/src" -name '*.gcda' | sort)
 
-if [ -n "$win32_program" ]; then
-    WINEPREFIX=$(cd "$build" && pwd -P)/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=d" "$wine" "$win32_program" \
-        > "$build/coverage-win32.log" 2>&1 || { cat "$build/coverage-win32.log"; exit 1; }
+if [ -n "$win32_program" ] && [ -n "$wine" ]; then
+    find "$(dirname "$win32_program")" -name 'win32_seam.cpp.gcda' -delete
+    WINEPREFIX=$(setting "$win32_settings" WINEPREFIX) WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=d" \
+        "$wine" "$win32_program" > "$build/coverage-win32.log" 2>&1 || { cat "$build/coverage-win32.log"; exit 1; }
     echo "The Win32 side's tests, under wine: branches taken"
     # shellcheck disable=SC2046  # as above
     report "$win32_gcov" $(find "$(dirname "$win32_program")" -name 'win32_seam.cpp.gcda')

@@ -139,12 +139,12 @@ std::vector<std::string> RunExample(const TExample& Example, const std::string& 
 class GuideTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(GuideTest, EveryExampleGivesWhatItShows) {
-    if (RunsWrapped() && !RunsUnderWine())
+    if (RunsWrapped() && ProgramSystem() != TSystem::Windows)
         GTEST_SKIP() << "the guides show the Linux and the Windows programs: the module, or another "
                         "machine's program under an emulator, adds nothing to them";
     // The examples run where the guide's reader has the example file, in
     // a scratch folder of their own, so that what they write stays there.
-    const std::string Documents = std::string(ROVNICE_SOURCE_DIR) + "/doc";
+    const std::string Documents = SourceDir() + "/doc";
     const std::filesystem::path Folder =
         std::filesystem::temp_directory_path() / ("rovnice-guide-" + std::to_string(getpid()));
     std::filesystem::create_directories(Folder);

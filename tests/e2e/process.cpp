@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -45,14 +46,6 @@ std::string ReadFile(const std::string& Path) {
     std::ostringstream Bytes;
     Bytes << In.rdbuf();
     return Bytes.str();
-}
-
-[[noreturn]] void ExecChild(const std::vector<std::string>& Command) {
-    std::vector<char*> Argv;
-    for (const std::string& Word : Command) Argv.push_back(const_cast<char*>(Word.c_str()));
-    Argv.push_back(nullptr);
-    execv(Argv[0], Argv.data());
-    _exit(127);
 }
 
 // Feeds the child's input and drains its output pipes without deadlock.
@@ -156,20 +149,23 @@ void Reap(int Pid, TOutcome& Outcome) {
     Outcome.ProcessorSeconds = Seconds(Usage.ru_utime) + Seconds(Usage.ru_stime);
 }
 
-// The program under test is the build's own, unless the environment
-// names another: ROVNICE_PROGRAM, with ROVNICE_WRAPPER to run it. A
-// suite's settings may also stand in a file that ROVNICE_SUITE names,
-// one NAME=VALUE a line, which the build writes for each wrapped suite
-// (the wrapper's own settings among them); what the environment already
-// sets stays as it is.
+// The program under test and how it runs: the settings file that
+// ROVNICE_SUITE names, one NAME=VALUE a line, which the build writes for
+// each suite; by default this build's own, native.suite beside this test
+// program. Each setting is put into the environment, where a wrapper
+// finds its own (wine's prefix, qemu's processor); what the environment
+// already sets stays as it is, so a test run by hand can change one.
 namespace {
 
 void TakeSuiteSettings() {
     static const bool Taken = [] {
-        const char* Path = std::getenv("ROVNICE_SUITE");
-        if (Path == nullptr) return true;
+        const char* Named = std::getenv("ROVNICE_SUITE");
+        const std::string Path =
+            Named != nullptr
+                ? Named
+                : (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "native.suite").string();
         std::ifstream In(Path);
-        if (!In) throw std::runtime_error(std::string("cannot read ROVNICE_SUITE ") + Path);
+        if (!In) throw std::runtime_error("cannot read the suite's settings " + Path);
         for (std::string Line; std::getline(In, Line);) {
             const std::size_t Equals = Line.find('=');
             if (Equals != std::string::npos)
@@ -180,20 +176,20 @@ void TakeSuiteSettings() {
     static_cast<void>(Taken);
 }
 
-std::string Setting(const char* Name, const char* Built) {
+std::string Setting(const char* Name) {
     TakeSuiteSettings();
     const char* Value = std::getenv(Name);
-    return Value != nullptr ? Value : Built;
+    return Value != nullptr ? Value : "";
 }
 
 }  // namespace
 
 std::string ProgramPath() {
-    return Setting("ROVNICE_PROGRAM", ROVNICE_BINARY);
+    return Setting("ROVNICE_PROGRAM");
 }
 
 std::vector<std::string> ProgramCommand(const std::string& Path) {
-    const std::string Wrapper = Setting("ROVNICE_WRAPPER", "");
+    const std::string Wrapper = Setting("ROVNICE_WRAPPER");
     if (Wrapper.empty()) return {Path};
     return {Wrapper, Path};
 }
@@ -203,21 +199,59 @@ std::string ModuleName() {
     return Path.substr(Path.find_last_of('/') + 1);
 }
 
-bool RunsUnderWine() {
-    return Setting("ROVNICE_WRAPPER", "").find("wine") != std::string::npos;
-}
-
-bool RunsUnderWasi() {
-    const std::string Path = ProgramPath();
-    return Path.size() >= 5 && Path.compare(Path.size() - 5, 5, ".wasm") == 0;
+TSystem ProgramSystem() {
+    const std::string System = Setting("ROVNICE_SYSTEM");
+    if (System == "Windows") return TSystem::Windows;
+    if (System == "WASI") return TSystem::Wasi;
+    if (System == "Linux") return TSystem::Linux;
+    throw std::runtime_error("the suite's settings name no system the tests know: '" + System + "'");
 }
 
 bool RunsWrapped() {
-    return !Setting("ROVNICE_WRAPPER", "").empty();
+    return !Setting("ROVNICE_WRAPPER").empty();
 }
 
-void ExecCommand(const std::vector<std::string>& Command) {
-    ExecChild(Command);
+bool RunsSanitized() {
+    return Setting("ROVNICE_SANITIZED") == "1";
+}
+
+std::string SourceDir() {
+    return Setting("ROVNICE_SOURCE_DIR");
+}
+
+int Start(const TStart& Setup) {
+    std::vector<char*> Argv;
+    for (const std::string& Word : Setup.Command) Argv.push_back(const_cast<char*>(Word.c_str()));
+    Argv.push_back(nullptr);
+    const pid_t Pid = fork();
+    if (Pid < 0) Fail("fork");
+    if (Pid > 0) return Pid;
+    if (Setup.OwnTerminal) {
+        setsid();
+        ioctl(Setup.Stdin, TIOCSCTTY, 0);  // the program's own terminal, as a user's would be
+    }
+    const int Streams[3] = {Setup.Stdin, Setup.Stdout, Setup.Stderr};
+    for (int Fd = 0; Fd < 3; ++Fd)
+        if (Streams[Fd] >= 0 && Streams[Fd] != Fd) dup2(Streams[Fd], Fd);
+    for (int Fd = 0; Fd < 3; ++Fd)
+        if (Streams[Fd] < 0) close(Fd);
+    close_range(3, ~0U, 0);
+    if (Setup.FileSizeLimit >= 0) {
+        const rlimit Limit{static_cast<rlim_t>(Setup.FileSizeLimit),
+                           static_cast<rlim_t>(Setup.FileSizeLimit)};
+        setrlimit(RLIMIT_FSIZE, &Limit);
+    }
+    if (Setup.AddressSpaceLimit >= 0) {
+        const rlimit Limit{static_cast<rlim_t>(Setup.AddressSpaceLimit),
+                           static_cast<rlim_t>(Setup.AddressSpaceLimit)};
+        setrlimit(RLIMIT_AS, &Limit);
+    }
+    // The program must cope with the defaults itself: these signals
+    // would end it without a word.
+    signal(SIGPIPE, SIG_DFL);
+    signal(SIGXFSZ, SIG_DFL);
+    execv(Argv[0], Argv.data());
+    _exit(127);
 }
 
 namespace {
@@ -242,57 +276,48 @@ TOutcome LaunchOnce(const TLaunch& Setup) {
     }
     if (Setup.Output == TOutputTarget::File) OutFile = TempPath("out");
 
-    const pid_t Pid = fork();
-    if (Pid < 0) Fail("fork");
-    if (Pid == 0) {
-        switch (Setup.Input) {
-        case TInputKind::Pipe:
-            dup2(InPipe[0], 0);
-            break;
-        case TInputKind::File:
-            dup2(open(InFile.c_str(), O_RDONLY), 0);
-            break;
-        case TInputKind::Closed:
-            close(0);
-            break;
-        case TInputKind::Directory:
-            dup2(open("/", O_RDONLY | O_DIRECTORY), 0);
-            break;
-        }
-        switch (Setup.Output) {
-        case TOutputTarget::Pipe:
-        case TOutputTarget::ReaderGone:
-            dup2(OutPipe[1], 1);
-            break;
-        case TOutputTarget::File:
-            dup2(open(OutFile.c_str(), O_WRONLY | O_TRUNC), 1);
-            break;
-        case TOutputTarget::Closed:
-            close(1);
-            break;
-        case TOutputTarget::DevFull:
-            dup2(open("/dev/full", O_WRONLY), 1);
-            break;
-        }
-        dup2(ErrPipe[1], 2);
-        if (Setup.FileSizeLimit >= 0) {
-            const rlimit Limit{static_cast<rlim_t>(Setup.FileSizeLimit),
-                               static_cast<rlim_t>(Setup.FileSizeLimit)};
-            setrlimit(RLIMIT_FSIZE, &Limit);
-        }
-        if (Setup.AddressSpaceLimit >= 0) {
-            const rlimit Limit{static_cast<rlim_t>(Setup.AddressSpaceLimit),
-                               static_cast<rlim_t>(Setup.AddressSpaceLimit)};
-            setrlimit(RLIMIT_AS, &Limit);
-        }
-        // The program must cope with the defaults itself: these signals
-        // would end it without a word.
-        signal(SIGPIPE, SIG_DFL);
-        signal(SIGXFSZ, SIG_DFL);
-        ExecChild(Setup.Command);
+    // Descriptors the child gets; each is closed here once it has them.
+    std::vector<int> Given{ErrPipe[1]};
+    TStart Child;
+    Child.Command = Setup.Command;
+    Child.Stderr = ErrPipe[1];
+    Child.FileSizeLimit = Setup.FileSizeLimit;
+    Child.AddressSpaceLimit = Setup.AddressSpaceLimit;
+    switch (Setup.Input) {
+    case TInputKind::Pipe:
+        Child.Stdin = InPipe[0];
+        break;
+    case TInputKind::File:
+        Child.Stdin = open(InFile.c_str(), O_RDONLY | O_CLOEXEC);
+        Given.push_back(Child.Stdin);
+        break;
+    case TInputKind::Closed:
+        Child.Stdin = -1;
+        break;
+    case TInputKind::Directory:
+        Child.Stdin = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        Given.push_back(Child.Stdin);
+        break;
     }
-
-    close(ErrPipe[1]);
+    switch (Setup.Output) {
+    case TOutputTarget::Pipe:
+    case TOutputTarget::ReaderGone:
+        Child.Stdout = OutPipe[1];
+        break;
+    case TOutputTarget::File:
+        Child.Stdout = open(OutFile.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        Given.push_back(Child.Stdout);
+        break;
+    case TOutputTarget::Closed:
+        Child.Stdout = -1;
+        break;
+    case TOutputTarget::DevFull:
+        Child.Stdout = open("/dev/full", O_WRONLY | O_CLOEXEC);
+        Given.push_back(Child.Stdout);
+        break;
+    }
+    const int Pid = Start(Child);
+    for (const int Fd : Given) close(Fd);
     TPump Pump;
     if (InPipe[0] >= 0) {
         close(InPipe[0]);
@@ -319,8 +344,8 @@ TOutcome Launch(const TLaunch& Setup) {
     // The program never ends so: its every exit 1 writes a report. Such a
     // launch under wine is made again, a few times at most.
     TOutcome Outcome = LaunchOnce(Setup);
-    for (int Retry = 0; Retry < 3 && RunsUnderWine() && Outcome.ExitCode == 1 && Outcome.Stdout.empty() &&
-                        Outcome.Stderr.empty();
+    for (int Retry = 0; Retry < 3 && ProgramSystem() == TSystem::Windows && Outcome.ExitCode == 1 &&
+                        Outcome.Stdout.empty() && Outcome.Stderr.empty();
          ++Retry)
         Outcome = LaunchOnce(Setup);
     return Outcome;
@@ -366,17 +391,13 @@ TOutcome LaunchOnTerminal(const std::vector<std::string>& Command, const TTermin
     tcsetattr(Slave, TCSANOW, &Mode);
     fcntl(Master, F_SETFD, FD_CLOEXEC);
 
-    const pid_t Pid = fork();
-    if (Pid < 0) Fail("fork");
-    if (Pid == 0) {
-        setsid();
-        ioctl(Slave, TIOCSCTTY, 0);  // the program's own terminal, as a user's would be
-        dup2(Slave, 0);
-        dup2(Slave, 1);
-        dup2(Run.StderrOnTerminal ? Slave : ErrPipe[1], 2);
-        if (Slave > 2) close(Slave);
-        ExecChild(Command);
-    }
+    TStart Child;
+    Child.Command = Command;
+    Child.Stdin = Slave;
+    Child.Stdout = Slave;
+    Child.Stderr = Run.StderrOnTerminal ? Slave : ErrPipe[1];
+    Child.OwnTerminal = true;
+    const int Pid = Start(Child);
     close(ErrPipe[1]);
 
     // Takes what the terminal shows, for up to TimeoutMs.

@@ -33,22 +33,42 @@ struct TOutcome {
     double ProcessorSeconds = 0;  // user and system time of the child
 };
 
-// The program under test: its path (the build's own, or ROVNICE_PROGRAM
-// from the environment or the suite's settings), the command that runs
-// it (behind ROVNICE_WRAPPER, such as wine or an emulator, when one is
-// set), and the module name its failure report shows, its file name.
+// The program under test and how it runs here, as its suite's settings
+// file says (ROVNICE_SUITE; by default native.suite beside this test
+// program): its path, the command that runs it (behind the wrapper that
+// runs it, such as wine, an emulator or a WASI runtime, where one is
+// named), the module name its failure report shows (its file name), and
+// the system it is a program of.
+enum class TSystem { Linux, Windows, Wasi };
 std::string ProgramPath();
 std::vector<std::string> ProgramCommand(const std::string& Path = ProgramPath());
 std::string ModuleName();
-bool RunsUnderWine();
-// The program is a WebAssembly module, run by a WASI runtime.
-bool RunsUnderWasi();
+TSystem ProgramSystem();
 // The program runs behind a wrapper (wine, an emulator), which starts
 // slower and stands between the program and the system.
 bool RunsWrapped();
+// The program is built with the sanitizers, which reserve terabytes of
+// address space for themselves.
+bool RunsSanitized();
+// The source tree the program was built from.
+std::string SourceDir();
 
-// Replaces the calling (child) process with Command.
-[[noreturn]] void ExecCommand(const std::vector<std::string>& Command);
+// The one way a test starts a process: Command with the descriptors
+// given as its standard input, output and error (the test's own by
+// default, -1 for a closed one) and no other descriptor, the two signals
+// that would end it without a word at their defaults, the limits set
+// that are >= 0, and, where asked, a session of its own whose
+// controlling terminal is its standard input. Returns its process id.
+struct TStart {
+    std::vector<std::string> Command = ProgramCommand();
+    int Stdin = 0;
+    int Stdout = 1;
+    int Stderr = 2;
+    bool OwnTerminal = false;
+    long FileSizeLimit = -1;      // RLIMIT_FSIZE, in bytes
+    long AddressSpaceLimit = -1;  // RLIMIT_AS, in bytes
+};
+int Start(const TStart& Setup);
 
 TOutcome Launch(const TLaunch& Setup);
 

@@ -47,8 +47,9 @@ std::string ReportPosition(const TOutcome& Outcome, const std::string& Message) 
 // resource limits, /proc) do not apply to the Windows program under wine.
 // Under a WASI runtime they do: the runtime makes the module's calls to
 // Linux, as qemu does for a program of another machine.
-#define LINUX_ONLY() \
-    if (RunsUnderWine()) GTEST_SKIP() << "needs Linux itself, not a Windows program under wine"
+#define LINUX_ONLY()                         \
+    if (ProgramSystem() == TSystem::Windows) \
+    GTEST_SKIP() << "needs Linux itself, not a Windows program under wine"
 
 // The error numbers each system gives for the failures made from outside.
 // On Linux the program takes no handle for a closed descriptor (104, 105)
@@ -74,7 +75,15 @@ const TSystemErrors& SystemErrors() {
                                     0,
                                     0};
     static const TSystemErrors Wasi{0, 0, 0, 51 /* ENOSPC */, 64 /* EPIPE */, 22 /* EFBIG */, 29 /* EIO */};
-    return RunsUnderWine() ? Wine : RunsUnderWasi() ? Wasi : Linux;
+    switch (ProgramSystem()) {
+    case TSystem::Windows:
+        return Wine;
+    case TSystem::Wasi:
+        return Wasi;
+    case TSystem::Linux:
+        break;
+    }
+    return Linux;
 }
 
 constexpr const char* NotUnderNode =
@@ -88,15 +97,11 @@ std::string IoError(std::int32_t Code) {
 // Starts the program on three pipes: it reads In[0] and writes Out[1] and
 // Err[1]. The caller's ends stay open.
 pid_t StartOnPipes(const int In[2], const int Out[2], const int Err[2]) {
-    const pid_t Pid = fork();
-    if (Pid == 0) {
-        dup2(In[0], 0);
-        dup2(Out[1], 1);
-        dup2(Err[1], 2);
-        for (int Fd : {In[0], In[1], Out[0], Out[1], Err[0], Err[1]}) close(Fd);
-        ExecCommand(ProgramCommand());
-    }
-    return Pid;
+    TStart Child;
+    Child.Stdin = In[0];
+    Child.Stdout = Out[1];
+    Child.Stderr = Err[1];
+    return Start(Child);
 }
 
 // ---- Failing streams -------------------------------------------------------
@@ -242,14 +247,11 @@ TEST(FailingStreams, ATerminalWhoseOtherSideClosesMidStreamFailsTheRead) {
     int Out[2], Err[2];
     ASSERT_EQ(pipe(Out), 0);
     ASSERT_EQ(pipe(Err), 0);
-    const pid_t Pid = fork();
-    if (Pid == 0) {
-        dup2(Master, 0);
-        dup2(Out[1], 1);
-        dup2(Err[1], 2);
-        for (int Fd : {Master, Slave, Out[0], Out[1], Err[0], Err[1]}) close(Fd);
-        ExecCommand(ProgramCommand());
-    }
+    TStart Child;
+    Child.Stdin = Master;
+    Child.Stdout = Out[1];
+    Child.Stderr = Err[1];
+    const pid_t Pid = Start(Child);
     close(Master);
     close(Out[1]);
     close(Err[1]);
@@ -276,7 +278,7 @@ TEST(FailureReport, NamesTheExecutableAsItIsCalled) {
     const std::filesystem::path Dir =
         std::filesystem::temp_directory_path() / ("rovnice-name-" + std::to_string(getpid()));
     std::filesystem::create_directories(Dir);
-    const std::string Name = RunsUnderWine() ? "jine-jmeno.exe" : "jine-jmeno.bin";
+    const std::string Name = ProgramSystem() == TSystem::Windows ? "jine-jmeno.exe" : "jine-jmeno.bin";
     const std::filesystem::path Copy = Dir / Name;
     std::filesystem::copy_file(ProgramPath(), Copy, std::filesystem::copy_options::overwrite_existing);
     TLaunch Setup = Program("12abc\n");
@@ -306,7 +308,8 @@ TEST(FailureReport, PositionsAreFixedPerSiteAndDifferBetweenSites) {
     EXPECT_EQ(Coefficient, LaterCoefficient);  // one statement, in a loop
     std::set<std::string> Sites{Coefficient, RightHandSide, Greeting, WriteOut};
     EXPECT_EQ(Sites.size(), 4u);
-    if (!RunsUnderWine()) {  // the write-out at the normal end, failed by a file size limit
+    if (ProgramSystem() !=
+        TSystem::Windows) {  // the write-out at the normal end, failed by a file size limit
         TLaunch Setup = Program(DialogueInput(Sample));
         Setup.Output = TOutputTarget::File;
         Setup.FileSizeLimit = static_cast<long>(Transcript(Sample).size() / 128 * 128);
@@ -425,7 +428,7 @@ TEST(Terminal, ShowsEachPromptBeforeTheNumbersAreTyped) {
     // mode, and each line only after the echo of the one before it. And
     // Ctrl+Z typed at its console is not the end of input; so every line
     // of the dialogue, the two pauses included, is typed.
-    const bool Wine = RunsUnderWine();
+    const bool Wine = ProgramSystem() == TSystem::Windows;
     const std::string Expected = Transcript(Sample);
     const std::string Input = DialogueInput(Sample, Wine ? "\r" : "\n");  // Enter, as a raw terminal has it
     TTerminalRun Run;
@@ -508,14 +511,11 @@ TEST(File, HoldsNothingUntilTheFirstBlockIsFull) {
         std::filesystem::temp_directory_path() / ("rovnice-held-" + std::to_string(getpid()));
     int In[2];
     ASSERT_EQ(pipe(In), 0);
-    const pid_t Pid = fork();
-    if (Pid == 0) {
-        dup2(In[0], 0);
-        dup2(open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
-        close(In[0]);
-        close(In[1]);
-        ExecCommand(ProgramCommand());
-    }
+    TStart Child;
+    Child.Stdin = In[0];
+    Child.Stdout = open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const pid_t Pid = Start(Child);
+    close(Child.Stdout);
     auto FileSize = [&] {
         struct stat Status {};
         stat(Path.c_str(), &Status);
@@ -621,14 +621,11 @@ TOutcome RunIntoANearlyFullPipe(int Target, const std::string& Input, std::size_
     const std::string Filling(static_cast<std::size_t>(fcntl(Full[1], F_GETPIPE_SZ)) - 40, '#');
     if (write(Full[1], Filling.data(), Filling.size()) != static_cast<ssize_t>(Filling.size()))
         throw std::runtime_error("filling");
-    const pid_t Pid = fork();
-    if (Pid == 0) {
-        dup2(In[0], 0);
-        dup2(Full[1], Target);
-        dup2(Other[1], 3 - Target);
-        for (int Fd : {In[0], Full[0], Full[1], Other[0], Other[1]}) close(Fd);
-        ExecCommand(ProgramCommand());
-    }
+    TStart Child;
+    Child.Stdin = In[0];
+    Child.Stdout = Target == 1 ? Full[1] : Other[1];
+    Child.Stderr = Target == 2 ? Full[1] : Other[1];
+    const pid_t Pid = Start(Child);
     close(In[0]);
     close(Full[1]);
     close(Other[1]);
@@ -691,12 +688,12 @@ TEST(LongLines, AreSkippedInConstantMemory) {
     Long.FillerBytes = static_cast<std::size_t>(LineBytes);
     Long.Filler = 'x';
     Long.InputTail = "\n" + Rest;
-    if (!ROVNICE_SANITIZED) Long.AddressSpaceLimit = Limit;
+    if (!RunsSanitized()) Long.AddressSpaceLimit = Limit;
     const TOutcome Outcome = Launch(Long);
     EXPECT_EQ(Outcome.Signal, 0);
     EXPECT_EQ(Outcome.ExitCode, 0) << Outcome.Stderr;
     EXPECT_EQ(Outcome.Stdout, Transcript(Expected));
-    if (ROVNICE_SANITIZED)
+    if (RunsSanitized())
         GTEST_SKIP() << "the bytes are right; the address-space limit is left out, since "
                         "AddressSanitizer reserves terabytes of address space for itself";
 }

@@ -9,18 +9,25 @@
 #  - the WebAssembly module's node command, run as shown beside the
 #    published module and example, gives the program's own output.
 # The examples of the program at work run in the end-to-end guide test.
-#   guide_commands.sh SOURCE_DIR BUILD_DIR VERSION [MODULE]
+#   guide_commands.sh SOURCE_DIR BUILD_DIR VERSION NATIVE [OTHER...]
+# NATIVE is this build's settings file; of the OTHER systems' files, the
+# WebAssembly module's names the module.
 set -eu
-source=$1 build=$2 version=$3 module=${4:-}
+source=$1 build=$2 version=$3 native=$4
+shift 4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 command -v bash > /dev/null || { echo "skipped: bash is not installed"; exit 77; }
 command -v man > /dev/null || { echo "skipped: man is not installed (man-db)"; exit 77; }
-deb_arch="" machine=""
-# shellcheck source=/dev/null  # written by the build
-. "$build/program.env"
+. "$source/tests/settings.sh"
+deb_arch=$(setting "$native" ROVNICE_DEB_ARCH)
+machine=$(setting "$native" ROVNICE_MACHINE)
+module=""
+for other in "$@"; do
+    [ "$(setting "$other" ROVNICE_SYSTEM)" != WASI ] || module=$(setting "$other" ROVNICE_PROGRAM)
+done
 
 # commands GUIDE: its command lines, one per line, as sh reads them.
 commands() {

@@ -3,17 +3,25 @@
 # from the program's own objects, with readelf alone: it reads any
 # architecture's files, and judges static programs by what they are, not
 # by the imports of a dynamic one.
-#   hardening_test.sh PROGRAM KIND[,FACT...] LIBRARY...
-# KIND pie: a static PIE with BIND_NOW; static: a plain static program,
-# for targets whose C library has no static-PIE start-up. FACT relr: the
-# relative relocations are packed; writable-got: the target's linker
-# places the GOT outside GNU_RELRO, beside the small data.
+#   hardening_test.sh SETTINGS
+# SETTINGS is the program's settings file, which names it
+# (ROVNICE_PROGRAM), its own libraries (ROVNICE_LIBRARIES) and the kind
+# of ELF file it must be (ROVNICE_ELF_KIND, KIND[,FACT...]). KIND pie: a
+# static PIE with BIND_NOW; static: a plain static program, for targets
+# whose C library has no static-PIE start-up. FACT relr: the relative
+# relocations are packed; writable-got: the target's linker places the
+# GOT outside GNU_RELRO, beside the small data.
 set -eu
-program=$1 kind=${2%%,*}
+source=$(cd "$(dirname "$0")/../.." && pwd -P)
+. "$source/tests/settings.sh"
+program=$(setting "$1" ROVNICE_PROGRAM)
+elf_kind=$(setting "$1" ROVNICE_ELF_KIND)
+kind=${elf_kind%%,*}
 relr="" writable_got=""
-case ,$2, in *,relr,*) relr=1 ;; esac
-case ,$2, in *,writable-got,*) writable_got=1 ;; esac
-shift 2
+case ,$elf_kind, in *,relr,*) relr=1 ;; esac
+case ,$elf_kind, in *,writable-got,*) writable_got=1 ;; esac
+# shellcheck disable=SC2046  # one word per library: their paths hold no blanks
+set -- $(setting "$1" ROVNICE_LIBRARIES)
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 ok() { echo "ok: $*"; }

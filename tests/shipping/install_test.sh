@@ -3,23 +3,28 @@
 # and unpacks that into a scratch root; the installed programs must
 # behave exactly as the built one, the manual page must render without a
 # warning, lintian must accept the package, and a release must hold
-# exactly its seven artifacts, each as promised, the same bytes each time.
-#   install_test.sh SOURCE_DIR BUILD_DIR VERSION manual|install|package|lintian|release [WIN64_EXE WIN32_EXE WASM]
+# exactly its artifacts, each as promised, the same bytes each time.
+#   install_test.sh SOURCE_DIR BUILD_DIR VERSION manual|install|package|lintian|release NATIVE [OTHER...]
+# NATIVE is this build's settings file; each OTHER another system's
+# program's (for the release).
 set -eu
 source=$1
 build=$2
 version=$3
 what=$4
+native=$5
+shift 5
+. "$source/tests/settings.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 maintainer="rovnice developers <rovnice@developers.invalid>"
 
-# This build's names in a release (deb_arch, machine) and its kind of ELF file.
-deb_arch="" machine="" elf_kind=""
-# shellcheck source=/dev/null  # written by the build, named by the caller
-. "$build/program.env"
+# This build's names in a release and its kind of ELF file.
+deb_arch=$(setting "$native" ROVNICE_DEB_ARCH)
+machine=$(setting "$native" ROVNICE_MACHINE)
+elf_kind=$(setting "$native" ROVNICE_ELF_KIND)
 
 # Builds the Debian package of this build into $1.
 make_deb() {
@@ -140,38 +145,61 @@ lintian)
         fail "an override without its reason above it"
     ;;
 release)
-    # A release of this build's program alone: what make release makes
-    # for each Linux target, checked here for one.
-    win64=${5:-} win32=${6:-} wasm=${7:-}
-    [ -f "$win64" ] || { echo "skipped: no 64-bit Windows program was built (needs g++-mingw-w64-x86-64)"; exit 77; }
-    [ -f "$win32" ] || { echo "skipped: no 32-bit Windows program was built (needs g++-mingw-w64-i686)"; exit 77; }
-    [ -f "$wasm" ] || { echo "skipped: no WebAssembly module was built (needs clang, lld-14, wasi-libc and libc++ for wasm32)"; exit 77; }
+    # A release of this build's program with every other system's
+    # program: what make release makes for each Linux target, checked
+    # here for one. (The build's paths hold no blanks.)
+    artifacts="linux=$deb_arch,$machine,$build/rovnice"
+    expected="SHA256SUMS rovnice-$version-linux-$machine.tar.gz rovnice-$version.tar.gz rovnice_${version}_$deb_arch.deb"
+    zips="" module="" module_name=""
+    for other in "$@"; do
+        program=$(setting "$other" ROVNICE_PROGRAM)
+        name=$(setting "$other" ROVNICE_RELEASE_NAME)
+        [ -f "$program" ] || {
+            echo "skipped: no $(setting "$other" ROVNICE_TARGET) program was built (needs $(setting "$other" ROVNICE_PACKAGES))"
+            exit 77
+        }
+        case $(setting "$other" ROVNICE_SYSTEM) in
+        Windows)
+            artifacts="$artifacts windows=$name,$program"
+            expected="$expected rovnice-$version-$name.zip"
+            zips="$zips $name=$program"
+            ;;
+        WASI)
+            artifacts="$artifacts wasm=$program"
+            expected="$expected rovnice-$version-$name.wasm soustava.txt"
+            module=$program module_name=rovnice-$version-$name.wasm
+            ;;
+        esac
+    done
     release() {
-        sh "$source/packaging/release.sh" "$source" "$version" "$maintainer" "$build" "$1" \
-            "windows=win64,$win64" "windows=win32,$win32" "wasm=$wasm" "linux=$deb_arch,$machine,$build/rovnice" \
+        # shellcheck disable=SC2086  # one word per artifact
+        sh "$source/packaging/release.sh" "$source" "$version" "$maintainer" "$build" "$1" $artifacts \
             > /dev/null 2> "$work/release.log" || { cat "$work/release.log" >&2; fail "release.sh failed"; }
     }
     release "$work/out"
     top=rovnice-$version-linux-$machine
-    (cd "$work/out" && printf '%s\n' *) > "$work/files"
-    printf '%s\n' SHA256SUMS "$top.tar.gz" "rovnice-$version-wasm32-wasi.wasm" "rovnice-$version-win32.zip" \
-        "rovnice-$version-win64.zip" "rovnice-$version.tar.gz" "rovnice_${version}_$deb_arch.deb" soustava.txt |
-        cmp -s - "$work/files" || { cat "$work/files" >&2; fail "other artifacts than the eight"; }
+    (cd "$work/out" && printf '%s\n' *) | sort > "$work/files"
+    # shellcheck disable=SC2086  # one word per file
+    printf '%s\n' $expected | sort | cmp -s - "$work/files" ||
+        { cat "$work/files" >&2; fail "other artifacts than: $expected"; }
     (cd "$work/out" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not check"
-    [ "$(wc -l < "$work/out/SHA256SUMS")" -eq 7 ] || fail "SHA256SUMS does not cover every artifact"
-    cmp -s "$work/out/rovnice-$version-wasm32-wasi.wasm" "$wasm" || fail "the release holds another module"
-    cmp -s "$work/out/soustava.txt" "$source/doc/soustava.txt" || fail "the example beside the module is another"
+    [ "$(wc -l < "$work/out/SHA256SUMS")" -eq "$(($(wc -l < "$work/files") - 1))" ] ||
+        fail "SHA256SUMS does not cover every artifact"
+    if [ -n "$module" ]; then
+        cmp -s "$work/out/$module_name" "$module" || fail "the release holds another module"
+        cmp -s "$work/out/soustava.txt" "$source/doc/soustava.txt" || fail "the example beside the module is another"
+    fi
 
     # Windows, 64-bit and 32-bit: the program, and texts with CR LF line
     # ends for Notepad; the Czech guide after a byte-order mark, so that
     # Notepad reads it as UTF-8.
-    for kind in win64 win32; do
+    for entry in $zips; do
+        kind=${entry%%=*} exe=${entry#*=}
         zip=$work/$kind
         mkdir "$zip"
         (cd "$zip" && unzip -q "$work/out/rovnice-$version-$kind.zip")
         [ "$(cd "$zip" && printf '%s ' *)" = "GUIDE.txt LICENSE.txt NAVOD.txt rovnice.exe soustava.txt " ] ||
             fail "the $kind zip holds other files: $(cd "$zip" && printf '%s ' *)"
-        if [ $kind = win64 ]; then exe=$win64; else exe=$win32; fi
         cmp -s "$zip/rovnice.exe" "$exe" || fail "the $kind zip holds another rovnice.exe"
         for text in NAVOD GUIDE soustava LICENSE; do
             file=$zip/$text.txt

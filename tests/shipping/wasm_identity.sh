@@ -8,7 +8,6 @@
 #   wasm_identity.sh ROVNICE_WASM
 set -eu
 module=$1
-[ -f "$module" ] || { echo "skipped: no WebAssembly module was built (needs clang, lld-14, wasi-libc and libc++ for wasm32)"; exit 77; }
 command -v wasm-objdump > /dev/null || { echo "skipped: wasm-objdump is not installed (wabt)"; exit 77; }
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }

@@ -76,10 +76,10 @@ def manifest(pe):
 def own_undefined_symbols(build_dir, kind):
     """What the program's own objects call from elsewhere: the libraries of
     its three layers, read with mingw-w64's nm, by their C names."""
-    libraries = sorted(glob.glob(os.path.join(build_dir, "src", "*", "*.a")))
+    libraries = sorted(glob.glob(os.path.join(build_dir, "lib", "librovnice_*.a")))
     nm = shutil.which(f"{kind.tools}-nm")
     if not libraries or nm is None:
-        failures.append(f"cannot read the program's own objects in {build_dir}/src (mingw-w64's nm)")
+        failures.append(f"cannot read the program's own objects in {build_dir}/lib (mingw-w64's nm)")
         return set()
     listing = subprocess.run([nm, "-u", *libraries], check=True, capture_output=True, text=True).stdout
     names = {line.split()[-1] for line in listing.splitlines() if line.strip().startswith("U ")}

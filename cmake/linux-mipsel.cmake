@@ -1,4 +1,0 @@
-# Debian's mipsel, built with Debian's cross compiler and run under qemu.
-# Its facts stand in the table of cmake/ports.cmake.
-include(${CMAKE_CURRENT_LIST_DIR}/ports.cmake)
-rovnice_port_toolchain(mipsel)
