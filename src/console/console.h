@@ -71,6 +71,19 @@ public:
     // included, or everything up to the end of input.
     void SkipLine();
 
+    // An input statement: the number reader, the store of its result
+    // into Cell, the line skip, then the test; and a pause, the line skip
+    // and the test. Inlined with the caller's site, as WriteLine is.
+    ROVNICE_ALWAYS_INLINE void ReadInto(std::int32_t& Cell, TTestSite Site = {}) {
+        Cell = ReadInteger();
+        SkipLine();
+        CheckIo(Site);
+    }
+    ROVNICE_ALWAYS_INLINE void Pause(TTestSite Site = {}) {
+        SkipLine();
+        CheckIo(Site);
+    }
+
     // The test of the console error state. A pending code is taken out
     // and raised as an EInOutError whose position is that of Site, the
     // caller's, so every call is a test site of its own. Returns only

@@ -50,7 +50,8 @@ private:
 // most Exception::MessageCapacity - 1 bytes into Text; returns the length.
 std::size_t IoErrorMessage(std::int32_t ErrorCode, std::int32_t TableCode, char* Text);
 
-// Builds the report text for Failure: two lines, each ending in CR LF.
+// Builds the report text for Failure: its two lines of text, each ending
+// in CR LF (WriteFailureReport adds the third, an empty line).
 // Returns its length; Capacity of 512 bytes is always enough for a module
 // name of up to 255 bytes, which is longer than any file name can be.
 std::size_t FormatFailureReport(const EInOutError& Failure, const char* ModuleName,

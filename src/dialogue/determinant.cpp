@@ -33,15 +33,18 @@ std::int32_t AntiDiagonalProduct(const TCoefficientTable& Table, int K) {
     return Product(Table, K, -1);
 }
 
+// Term Index, counted from 0: D(0) to D(9) added as 0 to 9, then the
+// anti-diagonals subtracted, the main one A(9) as 10 and A(0) to A(8) as
+// 11 to 19.
 std::int32_t Term(const TCoefficientTable& Table, int Index) {
     if (Index < UnknownCount) return DiagonalProduct(Table, Index);
-    // Term 11 is the main anti-diagonal A(9); A(0) to A(8) follow.
     const int K = (Index - 1) % UnknownCount;
     return static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(AntiDiagonalProduct(Table, K)));
 }
 
 void ComputeCyclicDeterminant(TConsole& Console, const TCoefficientTable& Table, std::int32_t& RunningTotal) {
-    // Three terms between subtotal lines, six times; then terms 19 and 20.
+    // A subtotal line after every third term, six times (after the terms
+    // of index 2, 5, ..., 17); then the last two terms, 18 and 19.
     for (int Index = 0; Index < TermCount; ++Index) {
         RunningTotal = Add(RunningTotal, Term(Table, Index));
         if (Index % 3 == 2 && Index < 18) Console.WriteLine("Mezisoucet: ", RunningTotal);

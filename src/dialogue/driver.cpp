@@ -17,8 +17,7 @@ void RunEquationDialogue(TConsole& Console) {
     ShowSystemPreview(Console, Table);
 
     Console.WriteLine("Pro zahajeni vypoctu stiskni ENTER");
-    Console.SkipLine();
-    Console.CheckIo();
+    Console.Pause();
     Console.WriteLine();
     Console.WriteLine();
     Console.WriteLine("Vypocet \"DETERMINANTU\" :");
@@ -26,8 +25,7 @@ void RunEquationDialogue(TConsole& Console) {
 
     ComputeCyclicDeterminant(Console, Table, RunningTotal);
 
-    Console.SkipLine();
-    Console.CheckIo();
+    Console.Pause();
 }
 
 }  // namespace rovnice

@@ -14,15 +14,9 @@ constexpr const char* RowPrompts[EquationCount] = {
 void EnterCoefficients(TConsole& Console, TCoefficientTable& Table) {
     for (int Row = 0; Row < EquationCount; ++Row) {
         Console.WriteLine(RowPrompts[Row]);
-        for (int Column = 0; Column < UnknownCount; ++Column) {
-            Table.At(Row, Column) = Console.ReadInteger();
-            Console.SkipLine();
-            Console.CheckIo();
-        }
+        for (int Column = 0; Column < UnknownCount; ++Column) Console.ReadInto(Table.At(Row, Column));
         Console.WriteLine("Za rovnitkem je cislo: ");
-        Table.At(Row, RightHandSideColumn) = Console.ReadInteger();
-        Console.SkipLine();
-        Console.CheckIo();
+        Console.ReadInto(Table.At(Row, RightHandSideColumn));
         if (Row < EquationCount - 1) Console.WriteLine();
     }
 }

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "base_name.h"
-#include "posix_errors.h"
+#include "errno_codes.h"
 #include "test_site.h"
 
 // The ELF header of the running program: the start of its image, placed

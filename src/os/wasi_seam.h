@@ -18,8 +18,8 @@
 #include <cstdint>
 
 #include "base_name.h"
+#include "errno_codes.h"
 #include "os_seam.h"
-#include "posix_errors.h"
 
 namespace rovnice {
 

@@ -22,7 +22,7 @@ struct TFakeExit {
     int Code;
 };
 
-class TFakeSeam final : public TOsSeam {
+class TFakeSeam : public TOsSeam {
 public:
     // Set up by the test.
     TOutputKind Output = TOutputKind::Blocks;

@@ -39,8 +39,10 @@ TTable MakeTable(F Cell) {
     return Table;
 }
 
-// Three report lines on the standard error for a failure with Message.
-// The position is not known in advance; ReportPattern matches any.
+// Whether Stderr is the whole report of a failure with Message in
+// Module: its two lines, then the empty third. The position is not known
+// in advance: any eight upper-case hexadecimal digits match, and
+// Position, where given, receives them.
 bool IsReport(const std::string& Stderr, const std::string& Module, const std::string& Message,
               std::string* Position = nullptr);
 

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <string>
 
-#include "posix_errors.h"
+#include "errno_codes.h"
 
 namespace rovnice {
 namespace {
@@ -47,7 +47,7 @@ TEST(IoErrorMessage, AnErrorWithoutARowShowsItsOwnNumber) {
     EXPECT_EQ(EInOutError(13, 5, 0).ErrorCode(), 13);
 }
 
-TEST(PosixErrors, GetARowOnlyWhereItNamesTheSameError) {
+TEST(ErrnoCodes, GetARowOnlyWhereItNamesTheSameError) {
     const struct {
         std::int32_t Errno;
         std::int32_t TableCode;

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "dialogue.h"
+#include "errno_codes.h"
 #include "failure.h"
-#include "posix_errors.h"
 #include "runtime.h"
 #include "support/fake_seam.h"
 #include "support/transcript.h"
@@ -47,17 +47,20 @@ struct TRecord {
     int WritesBeforeRaise = -1;
 };
 
-// The first entry of the handler; it runs again for a second failure.
-struct TWatch {
+// The fake seam, with what the failure handler saw at its first entry
+// (it runs again for a second failure). The handler finds it through
+// the console, so nothing outside the run holds its state.
+class TWatchedSeam : public TFakeSeam {
+public:
     std::uint32_t RaisingTest = 0;
     int WritesBeforeRaise = -1;
-    TFakeSeam* Os = nullptr;
-} Watch;
+};
 
 void WatchingHandler(TConsole& Console, const EInOutError& Failure) {
-    if (Watch.RaisingTest == 0) {
-        Watch.RaisingTest = Console.TestCount();
-        Watch.WritesBeforeRaise = Watch.Os->WriteCalls;
+    auto& Os = static_cast<TWatchedSeam&>(Console.System());
+    if (Os.RaisingTest == 0) {
+        Os.RaisingTest = Console.TestCount();
+        Os.WritesBeforeRaise = Os.WriteCalls;
     }
     ReportFailureAndEnd(Console, Failure);
 }
@@ -91,7 +94,7 @@ const TNumbering Numberings[] = {
 TRecord RunScenario(const TScenario& Scenario, const TNumbering& Numbering, TOutputKind Kind,
                     const std::map<int, std::int32_t>& ReadFailures,
                     const std::map<int, std::int32_t>& WriteFailures) {
-    TFakeSeam Os;
+    TWatchedSeam Os;
     Os.TableCodeOfError = Numbering.TableCodeOfError;
     Os.Output = Kind;
     Os.SetInput(Scenario.Input, Scenario.Chunk);
@@ -103,7 +106,6 @@ TRecord RunScenario(const TScenario& Scenario, const TNumbering& Numbering, TOut
         Record.Calls.push_back(Call);
         Record.TestsBefore.push_back(Console.TestCount());
     };
-    Watch = TWatch{0, -1, &Os};
     try {
         RunProgram(Console, RunEquationDialogue);
     } catch (const testing::TFakeExit& Exit) {
@@ -112,9 +114,9 @@ TRecord RunScenario(const TScenario& Scenario, const TNumbering& Numbering, TOut
     Record.Report = Os.Report;
     Record.Writes = Os.Writes;
     for (const std::string& Write : Os.Writes) Record.Attempted += Write;
-    Record.RaisingTest = Watch.RaisingTest;
+    Record.RaisingTest = Os.RaisingTest;
     Record.Tests = Console.TestCount();
-    Record.WritesBeforeRaise = Watch.WritesBeforeRaise;
+    Record.WritesBeforeRaise = Os.WritesBeforeRaise;
     return Record;
 }
 
@@ -142,83 +144,109 @@ std::vector<TScenario> Scenarios() {
         {"full dialogue", Full, 7}, {"malformed number", Malformed, 5}, {"end of input mid-row", MidRow, 9}};
 }
 
-TEST(FaultSweep, EveryCallFailedInTurn) {
-    int Injected = 0;
-    std::set<std::string> WriteOutPositions;
+// One sweep: a scenario, read with one numbering of the error codes.
+class FaultSweep : public ::testing::TestWithParam<std::tuple<std::size_t, std::size_t>> {
+protected:
+    const TNumbering& Numbering() const { return Numberings[std::get<0>(GetParam())]; }
+    const TScenario& Scenario() const { return AllScenarios[std::get<1>(GetParam())]; }
+
+    // Fails call Number (a read or a write) of a run with Code; the run
+    // must end at test Expected, having produced what a clean run has by
+    // then, with Message in the report. Returns the faulty run.
+    TRecord FailOneCall(TOutputKind Kind, bool IsRead, int Number, std::int32_t Code,
+                        const std::string& Message, std::uint32_t Expected, const std::string& Where) {
+        const std::map<int, std::int32_t> Fault{{Number, Code}};
+        const TRecord Single = IsRead ? RunScenario(Scenario(), Numbering(), Kind, Fault, {})
+                                      : RunScenario(Scenario(), Numbering(), Kind, {}, Fault);
+        ++Injected;
+        EXPECT_EQ(Single.ExitCode, 1) << Where;
+        EXPECT_EQ(Single.RaisingTest, Expected) << Where;
+        EXPECT_EQ(Single.Attempted, CleanConsole.Attempted.substr(0, ProducedBy(CleanConsole, Expected)))
+            << Where;
+        // A read that fails inside a token cuts it short; should the rest
+        // be malformed, that later failure replaces the code.
+        std::string Position;
+        const bool Reported =
+            testing::IsReport(Single.Report, "rovnice", Message, &Position) ||
+            (IsRead && testing::IsReport(Single.Report, "rovnice", "Invalid numeric input.", &Position));
+        EXPECT_TRUE(Reported) << Where << "\n" << Single.Report;
+        auto [Known, New] = Positions.emplace(Expected, Position);
+        EXPECT_EQ(Known->second, Position) << Where << ": one test, one position";
+        RaisingPositions.insert(Position);
+        return Single;
+    }
+
+    // The same fault, with the write-out before the report failing too:
+    // the report names that second failure, at its own site.
+    void FailTheWriteOutToo(TOutputKind Kind, bool IsRead, int Number, std::int32_t Code,
+                            const TRecord& Single, const std::string& Where) {
+        std::map<int, std::int32_t> ReadFaults, WriteFaults{{Single.WritesBeforeRaise + 1, 28}};
+        (IsRead ? ReadFaults : WriteFaults)[Number] = Code;
+        const TRecord Double = RunScenario(Scenario(), Numbering(), Kind, ReadFaults, WriteFaults);
+        ++Injected;
+        EXPECT_EQ(Double.ExitCode, 1) << Where << ", write-out failing";
+        EXPECT_EQ(Double.Attempted, Single.Attempted) << Where << ", write-out failing";
+        std::string WriteOut;
+        EXPECT_TRUE(testing::IsReport(Double.Report, "rovnice", "I/O error 28.", &WriteOut))
+            << Where << ", write-out failing\n"
+            << Double.Report;
+        WriteOutPositions.insert(WriteOut);
+    }
+
+    static const std::vector<TScenario> AllScenarios;
+    TRecord CleanConsole;
+    std::map<std::uint32_t, std::string> Positions;  // of each test that ended a run
     std::set<std::string> RaisingPositions;
+    std::set<std::string> WriteOutPositions;
+    int Injected = 0;
+};
 
-    for (const TNumbering& Numbering : Numberings) {
-        for (const TScenario& Scenario : Scenarios()) {
-            const TRecord CleanConsole = RunScenario(Scenario, Numbering, TOutputKind::Console, {}, {});
-            const std::string Clean = CleanConsole.Attempted;
-            const bool Malformed = std::string(Scenario.Name) == "malformed number";
-            ASSERT_EQ(CleanConsole.ExitCode, Malformed ? 1 : 0) << Scenario.Name;
-            std::map<std::uint32_t, std::string> Positions;
+const std::vector<TScenario> FaultSweep::AllScenarios = Scenarios();
 
-            for (TOutputKind Kind : {TOutputKind::Console, TOutputKind::Blocks}) {
-                const TRecord CleanRun = RunScenario(Scenario, Numbering, Kind, {}, {});
-                ASSERT_EQ(CleanRun.Attempted, Clean);
-                int Reads = 0, Writes = 0;
-                for (std::size_t Call = 0; Call < CleanRun.Calls.size(); ++Call) {
-                    const bool IsRead = CleanRun.Calls[Call] == 'R';
-                    const int Number = IsRead ? ++Reads : ++Writes;
-                    const std::uint32_t Expected = CleanRun.TestsBefore[Call] + 1;
-                    if (Malformed && Expected > CleanRun.RaisingTest) continue;  // after the run has ended
-                    // A write-out at the normal end is tested by the one test
-                    // that follows it there, like any other write.
-                    for (const auto& [Code, Message] : Numbering.Faults) {
-                        const std::map<int, std::int32_t> Fault{{Number, Code}};
-                        const TRecord Single = IsRead ? RunScenario(Scenario, Numbering, Kind, Fault, {})
-                                                      : RunScenario(Scenario, Numbering, Kind, {}, Fault);
-                        ++Injected;
-                        const std::string Where = std::string(Scenario.Name) +
-                                                  (Kind == TOutputKind::Console ? ", console" : ", file") +
-                                                  (IsRead ? ", read " : ", write ") + std::to_string(Number) +
-                                                  ", " + Numbering.Name + " " + std::to_string(Code);
-                        ASSERT_EQ(Single.ExitCode, 1) << Where;
-                        ASSERT_EQ(Single.RaisingTest, Expected) << Where;
-                        ASSERT_EQ(Single.Attempted, Clean.substr(0, ProducedBy(CleanConsole, Expected)))
-                            << Where;
-                        // A read that fails inside a token cuts it short; should the
-                        // rest be malformed, that later failure replaces the code.
-                        std::string Position;
-                        const bool Reported =
-                            testing::IsReport(Single.Report, "rovnice", Message, &Position) ||
-                            (IsRead && testing::IsReport(Single.Report, "rovnice", "Invalid numeric input.",
-                                                         &Position));
-                        ASSERT_TRUE(Reported) << Where << "\n" << Single.Report;
-                        auto [Known, New] = Positions.emplace(Expected, Position);
-                        ASSERT_EQ(Known->second, Position) << Where << ": one test, one position";
-                        RaisingPositions.insert(Position);
-
-                        // The same fault, and the write-out before the report failing too.
-                        const bool WroteOut =
-                            static_cast<int>(Single.Writes.size()) > Single.WritesBeforeRaise;
-                        if (!WroteOut) continue;
-                        std::map<int, std::int32_t> ReadFaults,
-                            WriteFaults{{Single.WritesBeforeRaise + 1, 28}};
-                        (IsRead ? ReadFaults : WriteFaults)[Number] = Code;
-                        const TRecord Double =
-                            RunScenario(Scenario, Numbering, Kind, ReadFaults, WriteFaults);
-                        ++Injected;
-                        ASSERT_EQ(Double.ExitCode, 1) << Where << ", write-out failing";
-                        ASSERT_EQ(Double.Attempted, Single.Attempted) << Where << ", write-out failing";
-                        std::string WriteOut;
-                        ASSERT_TRUE(testing::IsReport(Double.Report, "rovnice", "I/O error 28.", &WriteOut))
-                            << Where << ", write-out failing\n"
-                            << Double.Report;
-                        WriteOutPositions.insert(WriteOut);
-                    }
-                }
+TEST_P(FaultSweep, EveryCallFailedInTurnEndsTheRunAtTheNextTest) {
+    CleanConsole = RunScenario(Scenario(), Numbering(), TOutputKind::Console, {}, {});
+    const bool Malformed = std::string(Scenario().Name) == "malformed number";
+    ASSERT_EQ(CleanConsole.ExitCode, Malformed ? 1 : 0);
+    for (TOutputKind Kind : {TOutputKind::Console, TOutputKind::Blocks}) {
+        const TRecord CleanRun = RunScenario(Scenario(), Numbering(), Kind, {}, {});
+        ASSERT_EQ(CleanRun.Attempted, CleanConsole.Attempted);
+        int Reads = 0, Writes = 0;
+        for (std::size_t Call = 0; Call < CleanRun.Calls.size(); ++Call) {
+            const bool IsRead = CleanRun.Calls[Call] == 'R';
+            const int Number = IsRead ? ++Reads : ++Writes;
+            // A write-out at the normal end is tested by the one test that
+            // follows it there, like any other write.
+            const std::uint32_t Expected = CleanRun.TestsBefore[Call] + 1;
+            if (Malformed && Expected > CleanRun.RaisingTest) continue;  // after the run has ended
+            for (const auto& [Code, Message] : Numbering().Faults) {
+                const std::string Where = std::string(Kind == TOutputKind::Console ? "console" : "file") +
+                                          (IsRead ? ", read " : ", write ") + std::to_string(Number) + ", " +
+                                          Numbering().Name + " " + std::to_string(Code);
+                const TRecord Single = FailOneCall(Kind, IsRead, Number, Code, Message, Expected, Where);
+                if (HasFailure()) return;
+                if (static_cast<int>(Single.Writes.size()) > Single.WritesBeforeRaise)
+                    FailTheWriteOutToo(Kind, IsRead, Number, Code, Single, Where);
             }
         }
     }
     EXPECT_EQ(WriteOutPositions.size(), 1u) << "the write-out before the report is one site";
+    ASSERT_FALSE(WriteOutPositions.empty());
     EXPECT_EQ(RaisingPositions.count(*WriteOutPositions.begin()), 0u);
-    EXPECT_GT(RaisingPositions.size(), 10u);
+    EXPECT_GE(RaisingPositions.size(), 10u) << "every line and statement of the run its own site";
     std::printf("fault sweep: %d faults injected\n", Injected);
     RecordProperty("FaultsInjected", Injected);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryScenario, FaultSweep,
+                         ::testing::Combine(::testing::Range<std::size_t>(0, std::size(Numberings)),
+                                            ::testing::Range<std::size_t>(0, 3)),
+                         [](const auto& Case) {
+                             std::string Name = std::string(Numberings[std::get<0>(Case.param)].Name) + "_" +
+                                                Scenarios()[std::get<1>(Case.param)].Name;
+                             for (char& Character : Name)
+                                 if (Character == ' ' || Character == '-') Character = '_';
+                             return Name;
+                         });
 
 }  // namespace
 }  // namespace rovnice

@@ -1,4 +1,5 @@
-// How the POSIX side's error numbers meet the failure report's table.
+// How errno's numbers meet the failure report's table: the POSIX side's,
+// and the WASI side's, whose runtime gives errno's names.
 #pragma once
 
 #include <cstdint>

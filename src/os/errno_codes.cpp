@@ -1,4 +1,4 @@
-#include "posix_errors.h"
+#include "errno_codes.h"
 
 #include <cerrno>
 
