@@ -1,5 +1,6 @@
 // The page's cases, each written once and run in every engine that can
-// run it. A case gets the driver (drivers.mjs) and the setting:
+// run it, each a test of its own (run.mjs). A case gets the driver
+// (drivers.mjs), a new page in its engine's browser, and the setting:
 //   { engine, url (file://), servedUrl (over http, from the proxy),
 //     native(bytes) -> { stdout, stderr, status }, example, scratch, axe }
 // and throws on a fault. Every wait is for the page's own state, never
@@ -123,7 +124,7 @@ const sparseFile = (setting, name, size) => {
 
 // The resident memory of the browser, every process of it, in MiB (the
 // engine's own count of a tab leaves out the bytes of its ArrayBuffers).
-function browserMemory(browser) {
+function browserMemory(browserPid) {
   const parents = new Map();
   for (const entry of readdirSync('/proc')) {
     if (!/^\d+$/.test(entry)) continue;
@@ -134,7 +135,7 @@ function browserMemory(browser) {
       // a process that ended meanwhile
     }
   }
-  const tree = new Set([browser.process().pid]);
+  const tree = new Set([browserPid]);
   for (let grown = true; grown;) {
     grown = false;
     for (const [pid, parent] of parents) {
@@ -411,12 +412,12 @@ export const Cases = [
       };
       // A small file first, so that what any run sets up once is there.
       await run(sparseFile(setting, 'maly.bin', 1048576));
-      const before = browserMemory(driver.browser);
+      const before = browserMemory(driver.browserPid);
       let during = 0;
       const longest = await run(sparseFile(setting, 'velky3.bin', 512 * 1048576), () => {
-        during = browserMemory(driver.browser);
+        during = browserMemory(driver.browserPid);
       });
-      const after = browserMemory(driver.browser);
+      const after = browserMemory(driver.browserPid);
       await page.close();
       const figures = `${before.toFixed(0)} MiB before, ${during.toFixed(0)} during, ${after.toFixed(0)} after; ` +
         `the longest task ${longest.toFixed(0)} ms`;

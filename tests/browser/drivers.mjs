@@ -8,6 +8,9 @@
 // WebDriver over HTTP to WebKitWebDriver, under a virtual display.
 // Every engine sends all its traffic to the proxy that forwards nothing,
 // with its own background services off, and prefers Czech.
+//
+// A browser is launched once (launchEngine, in the host process of
+// run.mjs), and each case gets a page of its own in it (newDriver).
 import { spawn } from 'node:child_process';
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
@@ -16,21 +19,39 @@ import { join } from 'node:path';
 
 const WaitLimit = 60000;  // a hang guard, far beyond any case's need under load
 
-// Each engine's launch, given the proxy's address and the programs that
-// the build found: { browser, miniBrowser, xvfbRun }.
-export const Engines = { chromium: launchChromium, firefox: launchFirefox, webkit: launchWebKit };
+// launchEngine(ENGINE, PROXY, PROGRAMS): ENGINE's browser, sending its
+// traffic to PROXY, run by the programs that the build found ({ browser,
+// miniBrowser, xvfbRun }): { newDriver(), close() }. newDriver() gives a
+// driver of a new page (of the one session, in WebKit), whose close()
+// closes that page alone; close() ends the browser.
+export async function launchEngine(engine, proxy, programs) {
+  return { chromium: launchChromium, firefox: launchFirefox, webkit: launchWebKit }[engine](proxy, programs);
+}
 
 async function puppeteer() {
   return (await import('puppeteer-core')).default;
 }
 
+// A browser that puppeteer launched, as the host keeps it.
+function hosted(browser, profile) {
+  const browserPid = browser.process().pid;
+  return {
+    newDriver: async () => puppeteerDriver(browser, await browser.newPage(), browserPid),
+    async close() {
+      await browser.close();
+      if (profile) rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
 // The puppeteer side: the page, its requests, and the common operations.
-function puppeteerDriver(browser, page, profile) {
+function puppeteerDriver(browser, page, browserPid) {
   const requests = [];
   page.on('request', (request) => requests.push(request.url()));
   return {
     page,
     browser,
+    browserPid,
     async open(url) {
       await page.goto(url);
     },
@@ -43,8 +64,14 @@ function puppeteerDriver(browser, page, profile) {
       await page.keyboard.type(text);
     },
     enter: () => page.keyboard.press('Enter'),
-    // The text and Enter, as one sequence of keys ('\r' is the Enter key).
-    typeLine: (selector, text) => page.type(selector, `${text}\r`),
+    // The text and Enter, as one sequence of keys ('\r' is the Enter key),
+    // into the field, focused first where it is not (in one call: each
+    // call costs Firefox's BiDi tens of milliseconds).
+    async typeLine(selector, text) {
+      await page.evaluate((field) => document.activeElement === document.querySelector(field) ||
+        document.querySelector(field).focus(), selector);
+      await page.keyboard.type(`${text}\r`);
+    },
     async control(key) {
       await page.keyboard.down('Control');
       await page.keyboard.press(`Key${key.toUpperCase()}`);
@@ -59,8 +86,7 @@ function puppeteerDriver(browser, page, profile) {
     },
     requests: () => requests,
     async close() {
-      await browser.close();
-      if (profile) rmSync(profile, { recursive: true, force: true });
+      await page.close();
     },
   };
 }
@@ -107,7 +133,7 @@ async function launchChromium(proxy, { browser: binary }) {
       '--disable-quic',
     ],
   });
-  return puppeteerDriver(browser, await browser.newPage(), profile);
+  return hosted(browser, profile);
 }
 
 async function launchFirefox(proxy, { browser: binary }) {
@@ -135,9 +161,10 @@ async function launchFirefox(proxy, { browser: binary }) {
       'security.fileuri.strict_origin_policy': true,
     },
   });
-  // A page of its own: the window that Firefox opens with has no focus in
-  // headless mode, and there a key does not activate the focused button.
-  return puppeteerDriver(browser, await browser.newPage(), null);
+  // Each case has a page of its own: the window that Firefox opens with
+  // has no focus in headless mode, and there a key does not activate the
+  // focused button.
+  return hosted(browser, null);
 }
 
 // ---- W3C WebDriver over HTTP, for WebKitWebDriver ---------------------------
@@ -165,16 +192,7 @@ async function launchWebKit(proxy, { browser: webDriver, miniBrowser, xvfbRun })
     stderr += chunk;
   });
   const base = `http://127.0.0.1:${port}`;
-  const call = async (method, path, body) => {
-    const response = await fetch(`${base}${path}`, {
-      method,
-      headers: { 'content-type': 'application/json' },
-      body: body === undefined ? undefined : JSON.stringify(body),
-    });
-    const answer = await response.json();
-    if (!response.ok) throw new Error(`WebDriver ${method} ${path}: ${JSON.stringify(answer.value)}`);
-    return answer.value;
-  };
+  const call = (method, path, body) => webDriverCall(base, method, path, body);
   // The driver listens once it is up; until then, connections are refused.
   for (let started = Date.now(); ; ) {
     try {
@@ -195,6 +213,37 @@ async function launchWebKit(proxy, { browser: webDriver, miniBrowser, xvfbRun })
     },
   });
   const id = session.sessionId;
+  return {
+    newDriver: async () => webDriverSession(base, id),
+    async close() {
+      try {
+        await webDriverCall(base, 'DELETE', `/session/${id}`);
+      } finally {
+        try {
+          process.kill(-driver.pid, 'SIGTERM');
+        } catch {
+          // already gone
+        }
+      }
+    },
+  };
+}
+
+// One call of W3C WebDriver to the driver at BASE.
+async function webDriverCall(base, method, path, body) {
+  const response = await fetch(`${base}${path}`, {
+    method,
+    headers: { 'content-type': 'application/json' },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  const answer = await response.json();
+  if (!response.ok) throw new Error(`WebDriver ${method} ${path}: ${JSON.stringify(answer.value)}`);
+  return answer.value;
+}
+
+// The driver of the session ID of the WebKitWebDriver at BASE.
+function webDriverSession(base, id) {
+  const call = (method, path, body) => webDriverCall(base, method, path, body);
   const at = (path) => `/session/${id}${path}`;
   const find = async (selector) => (await call('POST', at('/element'), { using: 'css selector', value: selector }))[ElementKey];
   const script = (fn, args) => `return (${fn}).apply(null, arguments)`;
@@ -247,15 +296,7 @@ async function launchWebKit(proxy, { browser: webDriver, miniBrowser, xvfbRun })
     },
     requests: () => null,  // WebDriver tells no requests; the proxy and the page's own list do
     async close() {
-      try {
-        await call('DELETE', at(''));
-      } finally {
-        try {
-          process.kill(-driver.pid, 'SIGTERM');
-        } catch {
-          // already gone
-        }
-      }
+      await call('POST', at('/url'), { url: 'about:blank' });  // the session stays, for the next case
     },
   };
 }

@@ -7,8 +7,10 @@ import { createServer } from 'node:http';
 
 export const ServedUrl = 'http://rovnice.test/rovnice.html';
 
-export async function startProxy(servedPage) {
-  const asked = [];
+// startProxy(PAGE, ASKED): PAGE is what ServedUrl gives, and ASKED(what)
+// is told of every other request.
+export async function startProxy(servedPage, onAsked) {
+  const asked = { push: onAsked };
   const server = createServer((request, response) => {
     if (request.method === 'GET' && request.url === ServedUrl && servedPage) {
       response.writeHead(200, { 'content-type': 'text/html; charset=utf-8', connection: 'close' });
@@ -26,7 +28,6 @@ export async function startProxy(servedPage) {
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return {
     address: `127.0.0.1:${server.address().port}`,
-    asked,
     close: () => new Promise((resolve) => server.close(resolve)),
   };
 }

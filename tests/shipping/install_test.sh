@@ -128,8 +128,11 @@ lintian)
     make_deb "$work/rovnice.deb"
     # lintian's caches stay in the scratch folder, which goes at the end.
     export TMPDIR="$work"
-    lintian --fail-on error,warning "$work/rovnice.deb" > "$work/lintian" 2>&1 ||
-        { cat "$work/lintian" >&2; fail "lintian rejects the package"; }
+    # One run of lintian, its overrides shown too, which it counts among
+    # its failures: it takes seconds to start. What it finds and does not
+    # override stands on lines of E: and W:.
+    lintian --fail-on none --show-overrides "$work/rovnice.deb" > "$work/lintian" 2>&1 ||
+        { cat "$work/lintian" >&2; fail "lintian cannot read the package"; }
     if grep -q '^[EW]:' "$work/lintian"; then cat "$work/lintian" >&2; fail "lintian has errors or warnings"; fi
     # The one override for this kind of static program, nothing else
     # overridden, and every override under the comment that gives its reason.
@@ -137,7 +140,7 @@ lintian)
     pie*) expected="shared-library-lacks-prerequisites" ;;
     *) expected="statically-linked-binary" ;;
     esac
-    lintian --show-overrides "$work/rovnice.deb" 2>/dev/null | grep '^O:' > "$work/overridden" || true
+    grep '^O:' "$work/lintian" > "$work/overridden" || true
     [ "$(cat "$work/overridden")" = "O: rovnice: $expected [usr/bin/rovnice]" ] ||
         { cat "$work/overridden" >&2; fail "other overrides than the static program's $expected"; }
     dpkg-deb --fsys-tarfile "$work/rovnice.deb" | tar -xOf - ./usr/share/lintian/overrides/rovnice > "$work/overrides"
