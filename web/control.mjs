@@ -2,128 +2,210 @@
 // Starting a run stops the one before it wherever it stands, so nothing
 // of an earlier run reaches the page after that. A run keeps what the
 // program wrote to its standard output (for Save) and every line typed
-// into it (for Save the input, and for Fix after a malformed number).
+// into it (for Save the input, Fix and Continue). What the page should
+// show of it goes to the state through its named actions; a typed line
+// is drawn into the transcript when the program takes it, as a console
+// shows it after the output written before that read.
+import { ControlZMark, lineBytes, lineText } from './entry.mjs';
 import { FileInput, TypedInput } from './input.mjs';
-import { lineBytes } from './entry.mjs';
 import { runProgram } from './wasi.mjs';
 
-// A run's state is 'running' or 'waiting' while it lives, then 'ended',
-// 'stopped' or 'broken'.
-export const isLive = (run) => run.state === 'running' || run.state === 'waiting';
+const FixableFileSize = 1 << 20;  // a file's lines are given again by Fix up to this size
+const InvalidNumber = 'Invalid numeric input';
 
-// view: { clear(), write(kind, bytes), echo(parts), changed(run) }, told
-// of the current run only.
+// The lines that continue a typed input that the user ended: every line
+// typed, each with its line end, without the Ctrl+Z that ended it and
+// what followed that key on its line; a line left empty goes.
+export function continuation(lines) {
+  const given = [];
+  for (const { parts } of lines) {
+    const mark = parts.indexOf(ControlZMark);
+    const kept = mark < 0 ? parts : parts.slice(0, mark);
+    if (kept.some((part) => part !== '')) given.push(kept);
+  }
+  return given;
+}
+
+// The lines of a file as typed lines, each without its line feed.
+const fileLines = (text) => text.split('\n').map((line) => [line]);
+
 export class RunControl {
-  constructor(compiled, view) {
+  // store: { state, dispatch(name, payload) }; transcript: the output's
+  // lines (transcript.mjs).
+  constructor(compiled, store, transcript) {
     this.compiled = compiled;
-    this.view = view;
+    this.store = store;
+    this.transcript = transcript;
     this.run = null;
+    this.runs = 0;
+    this.latestTyped = [];  // the lines of the latest typed run that has any
   }
 
-  typing() {
-    return this.run !== null && !this.run.input.isFile && isLive(this.run);
-  }
-
-  // A typed run, or a run on a file (any Blob) with its name.
-  startTyped() {
-    this.start(new TypedInput(), null);
-  }
-
-  startFile(blob, name) {
-    this.start(new FileInput(blob), name);
-  }
-
-  start(input, fileName) {
-    this.stop();
-    const run = {
-      input, fileName, output: [], typed: [], state: 'running', code: null, failure: null, faulty: null, waits: 0,
-      controller: new AbortController(),
-    };
-    this.run = run;
-    this.view.clear();
-    this.view.changed(run);
+  // A typed run. GIVEN lines are given again at once, FIELD goes into
+  // the field, and HELD lines follow the next line sent (Fix over a block
+  // of lines, the rest of the block).
+  startTyped({ given = [], field = [''], held = [] } = {}) {
+    const run = this.begin(new TypedInput((index) => this.taken(run, index)), { kind: 'typed', given: given.length, field });
+    run.held = held;
+    for (const parts of given) this.queue(run, parts, true);
+    if (given.length) this.latestTyped = run.lines;
     this.execute(run);
   }
 
+  // A run on a file (any Blob), as with rovnice < file; the example is
+  // one without a name.
+  startFile(blob, name) {
+    const run = this.begin(new FileInput(blob), { kind: name === null ? 'example' : 'file', fileName: name, size: blob.size });
+    run.blob = blob;
+    this.execute(run);
+  }
+
+  begin(input, started) {
+    this.stop();
+    this.runs += 1;
+    const run = { id: this.runs, input, output: [], report: [], lines: [], held: [], blob: null,
+      controller: new AbortController() };
+    this.run = run;
+    this.transcript.clear();
+    this.store.dispatch('runStarted', { id: run.id, ...started });
+    return run;
+  }
+
+  current(run) {
+    return this.run === run;
+  }
+
   async execute(run) {
-    const { view } = this;
-    const current = () => this.run === run;
+    const { store } = this;
     try {
       const module = await this.compiled;
-      if (!current()) return;
+      if (!this.current(run)) return;
       const code = await runProgram(module, {
-        args: ['rovnice.wasm'],
+        args: ['rovnice'],
         input: run.input,
         signal: run.controller.signal,
         output: (bytes) => {
-          if (!current()) return;
+          if (!this.current(run)) return;
           run.output.push(bytes);
-          view.write('out', bytes);
+          this.transcript.write('out', bytes);
         },
         error: (bytes) => {
-          if (current()) view.write('report', bytes);
+          if (!this.current(run)) return;
+          run.report.push(bytes);
+          this.transcript.write('report', bytes);
         },
         onWait: () => {
-          if (!current()) return;
-          run.waits += 1;
-          run.state = 'waiting';
-          view.changed(run);
+          if (this.current(run)) store.dispatch('programWaits');
         },
       });
-      if (!current() || code === null) return;
-      run.code = code;
-      run.state = 'ended';
-      // A malformed typed number: the program was reading the line that
-      // its last read took from.
-      if (code === 1 && !run.input.isFile && run.input.last >= 0) run.faulty = run.input.last;
+      if (!this.current(run) || code === null) return;
+      const ended = { code, given: run.input.given ?? 0, ...(await this.fault(run, code)) };
+      if (!this.current(run)) return;
+      if (run.input.failure) ended.readFailure = String(run.input.failure);
+      store.dispatch('runEnded', ended);
     } catch (failure) {
-      if (!current()) return;
-      run.failure = failure;
-      run.state = 'broken';
+      if (!this.current(run)) return;
+      store.dispatch('runBroken', { failure: String(failure) });
+    } finally {
+      run.input.release();
     }
-    run.input.release();
-    view.changed(run);
+  }
+
+  // Which input the program could not read as a number, if that ended
+  // the run: the line its last read took from. Fix gives the lines
+  // before it again: a typed run's always, a file's where it is small
+  // and its text is UTF-8, so that its lines keep their bytes.
+  async fault(run, code) {
+    const line = run.input.last;
+    if (code !== 1 || line < 0 || !run.report.some((bytes) => new TextDecoder().decode(bytes).includes(InvalidNumber))) {
+      return {};
+    }
+    if (run.input instanceof TypedInput) {
+      return { faulty: { number: line + 1, text: lineText(run.lines[line].parts) }, canFix: true };
+    }
+    const faulty = { number: line + 1, text: run.input.lastLineStart() };
+    if (run.blob.size > FixableFileSize) return { faulty };
+    try {
+      run.fileText = new TextDecoder('utf-8', { fatal: true }).decode(await run.blob.arrayBuffer());
+      return { faulty, canFix: true };
+    } catch {
+      return { faulty };
+    }
   }
 
   // Ends the current run at once; what it wrote stays.
   stop() {
     const { run } = this;
-    if (!run || !isLive(run)) return;
-    run.state = 'stopped';
+    if (!run || !['running', 'waiting'].includes(this.store.state.run?.phase)) return;
     run.controller.abort();
+    this.store.dispatch('runStopped', { given: run.input.given ?? 0 });
     run.input.release();
-    this.view.changed(run);
   }
 
-  // One typed line, echoed as a console echoes it, with its line end
-  // unless it ends the input.
+  typing() {
+    const phase = this.store.state.run?.phase;
+    return this.run !== null && this.run.input instanceof TypedInput && (phase === 'running' || phase === 'waiting');
+  }
+
+  queue(run, parts, withLineFeed) {
+    run.lines.push({ parts, withLineFeed });
+    run.input.send(lineBytes(parts, withLineFeed));
+  }
+
+  // A line sent from the field, with its line end unless it ends the
+  // input; then the lines held back behind it, if any.
   send(parts, withLineFeed = true) {
     const { run } = this;
-    this.view.echo(parts);
-    run.typed.push({ parts, withLineFeed });
-    run.input.send(lineBytes(parts, withLineFeed));
-    if (run.state === 'waiting') run.state = 'running';
+    if (!this.typing()) return;
+    this.queue(run, parts, withLineFeed);
+    this.latestTyped = run.lines;
+    this.store.dispatch('lineSent', { parts });
+    for (const held of run.held.splice(0)) {
+      this.queue(run, held, true);
+      this.store.dispatch('lineSent', { parts: held, fromField: false });
+    }
+    if (this.store.state.run.phase === 'waiting') this.store.dispatch('programRuns');
   }
 
   endInput(parts) {
     if (!this.typing()) return;
     if (parts.some((part) => part !== '')) this.send(parts, false);
+    this.store.dispatch('inputEnded');
     this.run.input.end();
   }
 
-  // A new typed run that gets again every line typed before the faulty
-  // one; gives the faulty line back, to be mended.
-  fix() {
-    const old = this.run;
-    if (!old || old.faulty === null) return null;
-    this.startTyped();
-    for (const line of old.typed.slice(0, old.faulty)) this.send(line.parts, line.withLineFeed);
-    return old.typed[old.faulty].parts;
+  // The program takes a typed line: it stands in the transcript now,
+  // after what the program wrote before it read.
+  taken(run, index) {
+    if (this.current(run)) this.transcript.echo(run.lines[index].parts);
   }
 
-  // The bytes of every line typed in the current run, as a file that the
-  // program reads the same way.
+  // After a typo, a new typed run that gets again every line before the
+  // faulty one, the faulty line in the field, and the lines after it
+  // held for after it is mended; after an input the user ended, a new
+  // typed run that gets every line again, the field empty.
+  fix() {
+    const old = this.run;
+    const { run } = this.store.state;
+    if (!old || run === null || run.phase !== 'ended') return;
+    if (run.faulty !== null && run.canFix) {
+      const lines = old.fileText !== undefined ? fileLines(old.fileText) : old.lines.map((line) => line.parts);
+      const at = run.faulty.number - 1;
+      const held = lines.slice(at + 1);
+      if (old.fileText !== undefined && held.length && held[held.length - 1][0] === '') held.pop();
+      this.startTyped({ given: lines.slice(0, at), field: lines[at], held });
+    } else if (run.kind === 'typed' && run.endedByUser) {
+      this.startTyped({ given: continuation(old.lines) });
+    }
+  }
+
+  // The bytes of every line of the latest typed run, as a file that the
+  // program reads the same way; and the current run's standard output.
   typedBytes() {
-    return this.run ? this.run.typed.map((line) => lineBytes(line.parts, line.withLineFeed)) : [];
+    return this.latestTyped.map((line) => lineBytes(line.parts, line.withLineFeed));
+  }
+
+  outputBytes() {
+    return this.run ? this.run.output : [];
   }
 }

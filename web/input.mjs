@@ -6,6 +6,7 @@
 const Nothing = new Uint8Array(0);
 const LineFeed = 10;
 const FilePiece = 1 << 20;  // a file is read this much at a time, and two pieces at most are held
+const HeadLength = 64;  // bytes kept of the start of the line that a file's read took from
 
 // What take() gives when the input cannot be read: the program's read fails.
 export const ReadFailed = Symbol('the input cannot be read');
@@ -13,10 +14,12 @@ export const ReadFailed = Symbol('the input cannot be read');
 // Typed lines, each as sent. A read takes at most one line, as from a
 // terminal; with no line there it waits, and once the input is ended it
 // gets nothing. `last` is the number of the line that the latest read
-// took from, counted from 0 in the order sent.
+// took from, counted from 0 in the order sent; onLine(number) is told
+// when a read begins to take a line.
 export class TypedInput {
-  constructor() {
+  constructor(onLine = () => {}) {
     this.isFile = false;
+    this.onLine = onLine;
     this.lines = [];
     this.head = 0;  // the first line not yet taken whole
     this.offset = 0;  // how much of it is taken
@@ -43,6 +46,7 @@ export class TypedInput {
     const lineFeed = window.indexOf(LineFeed);
     const taken = lineFeed < 0 ? window : window.subarray(0, lineFeed + 1);
     this.last = this.passed + this.head;
+    if (this.offset === 0) this.onLine(this.last);
     this.offset += taken.length;
     if (this.offset === line.length) {
       this.head += 1;
@@ -100,7 +104,9 @@ function streamsIntoOwnBuffers() {
 // (WebKit) each piece is a slice of the Blob, which its stream would read
 // whole before giving anything. A read waits only when the
 // program is quicker than the file. `given` and `size` tell how far the
-// program has read.
+// program has read. A read takes at most one line, as from typed input,
+// so that `last` is the number of the line that the latest read took
+// from, counted from 0, and lastLineStart() its start, as text.
 export class FileInput {
   constructor(blob) {
     this.isFile = true;
@@ -119,7 +125,15 @@ export class FileInput {
     this.pending = null;  // its read, while it lasts
     this.failure = null;
     this.released = false;
+    this.last = -1;
+    this.lineStart = true;  // the next byte begins a line
+    this.head = [];  // the first bytes of the line last begun
     this.readNext();
+  }
+
+  lastLineStart() {
+    const text = new TextDecoder().decode(Uint8Array.from(this.head));
+    return text.replace(/\r?\n$/, '');
   }
 
   get given() {
@@ -173,7 +187,15 @@ export class FileInput {
         return Nothing;
       }
     }
-    const taken = this.piece.subarray(this.offset, this.offset + max);
+    const window = this.piece.subarray(this.offset, this.offset + max);
+    const lineFeed = window.indexOf(LineFeed);
+    const taken = lineFeed < 0 ? window : window.subarray(0, lineFeed + 1);
+    if (this.lineStart) {
+      this.last += 1;
+      this.head = [];
+    }
+    if (this.head.length < HeadLength) this.head.push(...taken.subarray(0, HeadLength - this.head.length));
+    this.lineStart = lineFeed >= 0;
     this.offset += taken.length;
     return taken;
   }

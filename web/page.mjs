@@ -1,13 +1,17 @@
 // The page: a console for the program. Its output is a transcript of
 // whole lines, and a line field below takes the input, as a console in
 // line mode does; the page is a character device to the program, so each
-// line shows as soon as the program ends it. This is the view: the words,
-// the buttons, the status; control.mjs runs the program.
-import { RunControl, isLive } from './control.mjs';
-import { lineText } from './entry.mjs';
+// line shows as soon as the program ends it. This file wires the page:
+// the user's doings become the state's actions and the run control's
+// calls, and after each action the page applies what the view
+// (view.mjs) says the state shows.
+import { RunControl } from './control.mjs';
+import { isEmptyLine } from './entry.mjs';
 import { LineField } from './field.mjs';
+import { initialState, reduce } from './state.mjs';
 import { pageTexts } from './texts.mjs';
 import { Transcript } from './transcript.mjs';
+import { ControlOrder, describe } from './view.mjs';
 
 const element = (id) => document.getElementById(id);
 
@@ -22,11 +26,17 @@ function download(pieces, name) {
   setTimeout(() => URL.revokeObjectURL(link.href), 60000);
 }
 
+// Shown and usable: what can take the focus.
+const canFocus = (control) => control && !control.disabled && !control.hidden && control.getClientRects().length > 0;
+
 export function startPage({ compiled, exampleText }) {
   const texts = pageTexts(navigator.languages ?? [navigator.language ?? 'cs']);
   const field = element('line');
   const status = element('status');
   const log = element('transcript');
+  const row = document.querySelector('.buttons');
+  const menu = element('more');
+  const toggle = element('more-toggle');
   const transcript = new Transcript(log, texts.cut);
 
   // The page's own words; the help names a phone's buttons where there is
@@ -37,9 +47,9 @@ export function startPage({ compiled, exampleText }) {
   log.setAttribute('aria-label', texts.transcript);
   element('line-label').textContent = texts.line;
   element('progress').setAttribute('aria-label', texts.progress);
-  const buttons = { send: 'send', end: 'end', fix: 'fix', stop: 'stop', 'more-toggle': 'more', open: 'open',
+  const words = { send: 'send', end: 'end', stop: 'stop', 'more-toggle': 'more', open: 'open',
     example: 'example', save: 'save', 'save-input': 'saveInput', again: 'again' };
-  for (const [id, word] of Object.entries(buttons)) element(id).textContent = texts[word];
+  for (const [id, word] of Object.entries(words)) element(id).textContent = texts[word];
   const touch = window.matchMedia('(pointer: coarse)');
   const showHelp = () => {
     element('help').textContent = touch.matches ? texts.touchHelp : texts.help;
@@ -57,116 +67,142 @@ export function startPage({ compiled, exampleText }) {
       document.documentElement.classList.add('fitted');
     }
     transcript.scrollToEnd();
+    document.activeElement?.scrollIntoView?.({ block: 'nearest' });
   };
   (window.visualViewport ?? window).addEventListener('resize', fit);
 
-  // The status is set only when its words change, so that a screen reader
-  // says each change once.
-  const say = (text) => {
-    if (status.textContent !== text) status.textContent = text;
+  // ---- The state, and the page drawn from it ----------------------------------
+
+  let state = initialState();
+  const applied = { field: -1, focus: -1, ready: false };
+  const store = {
+    get state() {
+      return state;
+    },
+    dispatch(name, payload) {
+      state = reduce(state, name, payload);
+      apply(describe(state, texts));
+    },
   };
-  let reading = 0;
-  const showProgress = (run) => {
-    const { input } = run;
-    element('progress').max = input.size;
-    element('progress').value = input.given;
-    element('read-amount').textContent = texts.readAmount(input.given, input.size);
+
+  // Puts the controls IDS into CONTAINER before BEFORE, in that order,
+  // moving none that already stands so.
+  const place = (container, ids, before) => {
+    const standing = [...container.children].filter((child) => ControlOrder.includes(child.id)).map((child) => child.id);
+    if (standing.join() === ids.join()) return;
+    for (const id of ids) container.insertBefore(element(id), before);
   };
+
+  const apply = (shown) => {
+    const { body } = document;
+    body.dataset.state = shown.body.state;
+    body.dataset.waits = shown.body.waits;
+    if (shown.body.exitCode === null) delete body.dataset.exitCode;
+    else body.dataset.exitCode = shown.body.exitCode;
+    for (const [id, control] of Object.entries(shown.controls)) {
+      const button = element(id);
+      button.hidden = !control.shown;
+      button.disabled = !control.enabled;
+      if (control.label !== undefined) button.textContent = control.label;
+    }
+    // The row first, then the menu, each in the controls' own order.
+    place(row, shown.row, toggle);
+    place(menu, shown.menu, null);
+    toggle.setAttribute('aria-expanded', String(shown.menuOpen));
+    menu.classList.toggle('open', shown.menuOpen);
+    field.disabled = !shown.field.enabled;
+    if (shown.field.version !== applied.field) {
+      applied.field = shown.field.version;
+      lineField.set(shown.field.parts);
+    }
+    // The status is set only when its words change, so that a screen
+    // reader says each change once.
+    if (status.textContent !== shown.status) status.textContent = shown.status;
+    element('reading').hidden = shown.reading === null;
+    if (shown.reading !== null) {
+      element('progress').max = shown.reading.max;
+      element('progress').value = shown.reading.value;
+      element('read-amount').textContent = shown.reading.text;
+    }
+    // The focus goes where the state wants it, and never stays on what
+    // can no longer take it.
+    const target = (name) => element(name === 'field' ? 'line' : name);
+    if (applied.ready && (shown.focus.version !== applied.focus || !canFocus(document.activeElement))) {
+      applied.focus = shown.focus.version;
+      const to = [shown.focus.target, ...shown.focus.fallbacks].map(target).find(canFocus);
+      if (to && document.activeElement !== to) to.focus();
+    }
+    transcript.scrollToEnd();
+  };
+
   // While a file is read, its progress is drawn once a frame.
-  const followReading = (run) => {
+  let reading = 0;
+  const followReading = () => {
     cancelAnimationFrame(reading);
     const frame = () => {
-      if (controls.run !== run || run.state !== 'running') return;
-      showProgress(run);
+      const { run } = state;
+      if (!run || run.kind !== 'file' || run.phase !== 'running' || !controls.run) return;
+      const given = controls.run.input.given;
+      if (given !== run.given) store.dispatch('progress', { given });
       reading = requestAnimationFrame(frame);
     };
     reading = requestAnimationFrame(frame);
   };
 
-  // A new run starts with an empty transcript and an empty field.
-  const view = {
-    clear: () => {
-      transcript.clear();
-      lineField.set(['']);
-    },
-    write: (kind, bytes) => transcript.write(kind, bytes),
-    echo: (parts) => transcript.echo(parts),
-    changed(run) {
-      const { body } = document;
-      body.dataset.state = run.state;
-      body.dataset.waits = String(run.waits);
-      if (run.code === null) delete body.dataset.exitCode;
-      else body.dataset.exitCode = String(run.code);
-      const file = run.input.isFile;
-      const live = isLive(run);
-      field.disabled = !live || file;
-      element('end').hidden = file || !live;
-      element('stop').hidden = !live || !file;
-      element('fix').hidden = run.faulty === null;
-      element('save-input').disabled = file;
-      element('reading').hidden = !(file && run.fileName !== null);
-      if (file && run.fileName !== null) {
-        showProgress(run);
-        if (run.state === 'running') followReading(run);
-      }
-      if (run.state === 'running') {
-        if (file) say(run.fileName === null ? texts.running : texts.reading(run.fileName));
-      } else if (run.state === 'waiting') {
-        say(texts.waiting);
-      } else if (run.state === 'stopped') {
-        say(texts.stopped);
-      } else if (run.state === 'broken') {
-        say(texts.broken(String(run.failure)));
-      } else if (run.faulty !== null) {
-        say(texts.faulty(run.faulty + 1, lineText(run.typed[run.faulty].parts), run.code));
-      } else if (file && run.input.failure) {
-        say(texts.unreadable(run.fileName, String(run.input.failure), run.code));
-      } else {
-        say(texts.ended(run.code));
-      }
-      transcript.scrollToEnd();
-    },
-  };
-  const controls = new RunControl(compiled, view);
-
+  const controls = new RunControl(compiled, store, transcript);
   const lineField = new LineField(
     { form: element('entry'), field, marks: element('marks') },
     {
       canType: () => controls.typing(),
       line: (parts) => controls.send(parts),
+      lines(list, rest) {
+        for (const parts of list) controls.send(parts);
+        store.dispatch('fieldSet', { parts: rest });
+      },
       end: (parts) => controls.endInput(parts),
+      recall: (step, parts) => store.dispatch('recall', { step, parts }),
     },
   );
 
-  element('end').addEventListener('click', () => {
-    controls.endInput(lineField.take());
-    field.focus();
-  });
-  element('stop').addEventListener('click', () => controls.stop());
-  element('fix').addEventListener('click', () => {
-    const faulty = controls.fix();
-    if (faulty === null) return;
-    lineField.set(faulty);
-    field.focus();
-  });
+  // ---- What the user does -----------------------------------------------------
 
-  // The buttons used less often: behind one control on a small screen.
-  // They close again once one is chosen, so that the run's lines show.
-  const toggle = element('more-toggle');
-  const showMore = (open) => {
-    toggle.setAttribute('aria-expanded', String(open));
-    element('more').classList.toggle('open', open);
-  };
-  toggle.addEventListener('click', () => showMore(toggle.getAttribute('aria-expanded') !== 'true'));
-  element('more').addEventListener('click', (event) => {
-    if (event.target.closest('button')) showMore(false);
-  });
+  // The second click of a double click or a double tap (as the browser
+  // counts them) does nothing, nor does it take the focus: a control that
+  // appeared where the first landed, or the same control again, would act
+  // twice. Only Odeslat acts again when there is a new line to send.
+  const secondClickActs = (button) => button.id === 'send' && !isEmptyLine(lineField.parts());
+  for (const type of ['mousedown', 'click']) {
+    document.addEventListener(type, (event) => {
+      const button = event.target.closest?.('button');
+      if (event.detail > 1 && button && !secondClickActs(button)) {
+        event.preventDefault();
+        event.stopImmediatePropagation();
+      }
+    }, true);
+  }
+  // Odeslat keeps the focus in the field, so that a phone's keyboard
+  // stays up and the next key lands in the field.
+  element('send').addEventListener('pointerdown', (event) => event.preventDefault());
+  element('send').addEventListener('mousedown', (event) => event.preventDefault());
+
+  const on = (id, act) => element(id).addEventListener('click', act);
+  on('end', () => controls.endInput(lineField.parts()));
+  on('stop', () => controls.stop());
+  on('fix', () => controls.fix());
+  on('again', () => controls.startTyped());
+  on('example', () => controls.startFile(new Blob([exampleText]), null));
+  // Exactly the bytes of the standard output, as a file would receive
+  // them; and the lines typed, as a file that gives the same run.
+  on('save', () => download(controls.outputBytes(), 'vysledek.txt'));
+  on('save-input', () => download(controls.typedBytes(), 'vstup.txt'));
 
   // A file is the standard input of a new run, as with rovnice < file.
   const openFile = (file) => {
-    if (file) controls.startFile(file, file.name);
+    if (!file) return;
+    controls.startFile(file, file.name);
+    followReading();
   };
-  element('open').addEventListener('click', () => element('file').click());
+  on('open', () => element('file').click());
   element('file').addEventListener('change', (event) => {
     openFile(event.target.files[0]);
     event.target.value = '';
@@ -183,20 +219,37 @@ export function startPage({ compiled, exampleText }) {
     openFile(event.dataTransfer?.files[0]);
   });
 
-  element('example').addEventListener('click', () => controls.startFile(new Blob([exampleText]), null));
+  // The buttons used less often: behind one control on a small screen.
+  // They close again once one is chosen, on Escape, and on a tap
+  // outside them.
+  on('more-toggle', () => store.dispatch('menuToggled'));
+  document.addEventListener('click', (event) => {
+    const chosen = event.target.closest?.('button');
+    if (!chosen || chosen === toggle || !state.menuOpen) return;
+    // A choice of the menu that starts no run leaves the focus on the
+    // control that opened it, which stays where the menu went.
+    const stays = menu.contains(chosen) && ['save', 'save-input', 'open'].includes(chosen.id);
+    store.dispatch('menuClosed', { target: stays ? 'more-toggle' : undefined });
+  });
+  document.addEventListener('keydown', (event) => {
+    if (event.key === 'Escape' && state.menuOpen) store.dispatch('menuClosed', { target: 'more-toggle' });
+  });
+  document.addEventListener('pointerdown', (event) => {
+    if (state.menuOpen && !menu.contains(event.target) && !toggle.contains(event.target)) store.dispatch('menuClosed');
+  });
 
-  // Exactly the bytes of the standard output, as a file would receive
-  // them; and the lines typed, as a file that gives the same run.
-  element('save').addEventListener('click', () => download(controls.run ? controls.run.output : [], 'vysledek.txt'));
-  element('save-input').addEventListener('click', () => download(controls.typedBytes(), 'vstup.txt'));
-
-  element('again').addEventListener('click', () => {
-    controls.startTyped();
-    field.focus();
+  // Typed lines are not lost to a reload by mistake: the browser asks.
+  window.addEventListener('beforeunload', (event) => {
+    if (state.typedLines === 0) return;
+    event.preventDefault();
+    event.returnValue = '';
   });
 
   controls.startTyped();
   // The field takes the keys from the start; focusing it lays the page
-  // out, so it waits for the first frame, which shows the greeting.
-  requestAnimationFrame(() => field.focus());
+  // out, so the focus waits for the first frame, which shows the greeting.
+  requestAnimationFrame(() => {
+    applied.ready = true;
+    apply(describe(state, texts));
+  });
 }

@@ -15,6 +15,7 @@ const Czech = {
   send: 'Odeslat',
   end: 'Konec vstupu',
   fix: 'Opravit',
+  continue: 'Pokračovat',
   stop: 'Zastavit',
   more: 'Další…',
   open: 'Otevřít soubor…',
@@ -25,8 +26,8 @@ const Czech = {
   progress: 'Přečteno ze souboru',
   help: 'Napište číslo a stiskněte Enter. Ctrl+D na začátku vstupu nebo tlačítko Konec vstupu ukončí vstup; ' +
     'Ctrl+Z a Enter také. Šipky nahoru a dolů vrátí dřívější vstupy. Soubor sem můžete i přetáhnout.',
-  touchHelp: 'Napište číslo a stiskněte Odeslat nebo Enter na klávesnici. Tlačítko Konec vstupu ukončí vstup. ' +
-    'Po překlepu vrátí Opravit všechny vstupy před ním.',
+  touchHelp: 'Napište číslo a stiskněte Odeslat nebo Enter na klávesnici. Konec vstupu (pod Další…) ukončí vstup ' +
+    'a Pokračovat v něm pokračuje. Po překlepu vrátí Opravit všechny vstupy před ním.',
   running: 'Program běží.',
   waiting: 'Program čeká na vstup.',
   reading: (name) => `Program čte soubor ${name}.`,
@@ -35,8 +36,13 @@ const Czech = {
   faulty: (number, text, code) =>
     `Program skončil s návratovým kódem ${code}: ${number}. vstup („${quoted(text)}“) nepřečetl jako číslo. ` +
     `Vstupy před ním zůstaly; Opravit je pošle znovu a ${number}. vstup vrátí k opravě.`,
+  fileFaulty: (name, number, text, code, canFix) =>
+    `Program skončil s návratovým kódem ${code}: ${number}. řádek souboru ${name} („${quoted(text)}“) nepřečetl ` +
+    `jako číslo.${canFix ? ` Opravit pošle řádky před ním jako vstupy a ${number}. řádek vrátí k opravě.` : ''}`,
   unreadable: (name, why, code) =>
     `Soubor ${name} nelze dočíst (${why}). Program skončil s návratovým kódem ${code}.`,
+  endedEarly: (code) => `Program skončil s návratovým kódem ${code}. Pokračovat pošle všechny vstupy znovu a čeká na další.`,
+  exampleName: 'příkladu',
   stopped: 'Program byl zastaven. Jeho dosavadní výstup zůstal.',
   cut: (count) => ` … a dalších ${count.toLocaleString('cs')} znaků`,
   broken: (what) => `Program nelze spustit: ${what}`,
@@ -50,6 +56,7 @@ const English = {
   send: 'Send',
   end: 'End of input',
   fix: 'Fix',
+  continue: 'Continue',
   stop: 'Stop',
   more: 'More…',
   open: 'Open a file…',
@@ -60,8 +67,8 @@ const English = {
   progress: 'Read from the file',
   help: 'Type a number and press Enter. Ctrl+D at the start of an input, or the End of input button, ends ' +
     'the input; so do Ctrl+Z and Enter. The Up and Down keys recall earlier inputs. You can also drop a file here.',
-  touchHelp: 'Type a number and press Send, or Enter on the keyboard. The End of input button ends the input. ' +
-    'After a typing mistake, Fix gives back every input before it.',
+  touchHelp: 'Type a number and press Send, or Enter on the keyboard. End of input (under More…) ends the input, ' +
+    'and Continue goes on with it. After a typing mistake, Fix gives back every input before it.',
   running: 'The program is running.',
   waiting: 'The program waits for input.',
   reading: (name) => `The program reads the file ${name}.`,
@@ -70,8 +77,13 @@ const English = {
   faulty: (number, text, code) =>
     `The program ended with exit code ${code}: it could not read input ${number} ("${quoted(text)}") as a number. ` +
     `The inputs before it are kept; Fix sends them again and gives input ${number} back to mend.`,
+  fileFaulty: (name, number, text, code, canFix) =>
+    `The program ended with exit code ${code}: it could not read line ${number} of the file ${name} ` +
+    `("${quoted(text)}") as a number.${canFix ? ` Fix sends the lines before it as inputs and gives line ${number} back to mend.` : ''}`,
   unreadable: (name, why, code) => `The file ${name} cannot be read to its end (${why}). ` +
     `The program ended with exit code ${code}.`,
+  endedEarly: (code) => `The program ended with exit code ${code}. Continue sends every input again and waits for more.`,
+  exampleName: 'of the example',
   stopped: 'The program was stopped. Its output so far is kept.',
   cut: (count) => ` … and ${count.toLocaleString('en')} more characters`,
   broken: (what) => `The program cannot start: ${what}`,

@@ -28,7 +28,7 @@ export default [
         ExampleText: 'readonly',  // put before the page's script by its build
         window: 'readonly', document: 'readonly', navigator: 'readonly', performance: 'readonly',
         requestAnimationFrame: 'readonly', cancelAnimationFrame: 'readonly', setTimeout: 'readonly',
-        URL: 'readonly', Blob: 'readonly', TextEncoder: 'readonly', DataView: 'readonly', MessageChannel: 'readonly',
+        URL: 'readonly', Blob: 'readonly', TextEncoder: 'readonly', TextDecoder: 'readonly', DataView: 'readonly', MessageChannel: 'readonly',
         AbortController: 'readonly', WebAssembly: 'readonly', atob: 'readonly',
       },
     },

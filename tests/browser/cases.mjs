@@ -1,171 +1,39 @@
 // The page's cases, each written once and run in every engine that can
-// run it, each a test of its own (run.mjs). A case gets the driver
-// (drivers.mjs), a new page in its engine's browser, and the setting:
+// run it (engines), each a test of its own (run.mjs); a case that
+// measures (measures) runs while no other browser does. A case gets the
+// driver (drivers.mjs), a new page in its engine's browser, and the
+// setting:
 //   { engine, url (file://), servedUrl (over http, from the proxy),
 //     native(bytes) -> { stdout, stderr, status }, example, scratch, axe }
-// and throws on a fault. Every wait is for the page's own state, never
-// for a time.
+// and throws on a fault.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-// A whole dialogue as typed: 110 numbers of every kind the reader takes,
-// then the two pauses.
-export const DialogueLines = (() => {
-  const forms = [(n) => String(n), (n) => `+${n}`, (n) => `${n}`.padStart(4, '0'), (n) => `-${n}`];
-  const lines = [];
-  for (let cell = 0; cell < 110; ++cell) lines.push(forms[cell % 4]((cell * 37) % 101));
-  lines.push('', '');
-  return lines;
-})();
-
-const bytesOf = (text) => Buffer.from(text, 'latin1');
-
-// ---- What the page shows, read as drawn -------------------------------------
-
-const transcript = (driver) =>
-  driver.evaluate(() =>
-    [...document.querySelectorAll('#transcript .line')].map((line) => [line.classList[1], line.textContent]),
-  );
-
-// The standard output as the transcript shows it: its lines, each with
-// the CR LF that the page does not draw.
-const shownOutput = (lines) =>
-  lines
-    .filter(([kind]) => kind === 'out')
-    .map(([, text]) => `${text}\r\n`)
-    .join('');
-
-const waitUntilEnded = (driver) => driver.waitFor(() => document.body.dataset.state === 'ended');
-
-// Waits until the program has waited for its Count-th line.
-const waitForRead = (driver, count) =>
-  driver.waitFor(
-    (n) => document.body.dataset.state === 'waiting' && Number(document.body.dataset.waits) >= n,
-    count,
-  );
-
-const exitCode = (driver) => driver.evaluate(() => document.body.dataset.exitCode);
-
-// What Save hands to the download, and the file's name: the link it
-// clicks is caught, so that no browser asks where to save.
-const saved = (driver, button = 'save') =>
-  driver.evaluate(async (id) => {
-    const createURL = URL.createObjectURL;
-    const click = HTMLAnchorElement.prototype.click;
-    let blob = null;
-    let name = null;
-    URL.createObjectURL = (made) => {
-      blob = made;
-      return createURL.call(URL, made);
-    };
-    HTMLAnchorElement.prototype.click = function () {
-      name = this.download;
-    };
-    try {
-      document.getElementById(id).click();
-    } finally {
-      URL.createObjectURL = createURL;
-      HTMLAnchorElement.prototype.click = click;
-    }
-    const bytes = new Uint8Array(await blob.arrayBuffer());
-    let text = '';
-    for (const byte of bytes) text += String.fromCharCode(byte);
-    return { name, base64: btoa(text) };
-  }, button);
-
-async function expectRun(driver, setting, inputBytes, { echoes, code = 0 } = {}) {
-  await waitUntilEnded(driver);
-  const expected = setting.native(inputBytes);
-  const lines = await transcript(driver);
-  assert.equal(shownOutput(lines), expected.stdout.toString('latin1'), 'the transcript is the program output');
-  assert.equal(await exitCode(driver), String(code));
-  if (echoes) assert.deepEqual(lines.filter(([kind]) => kind === 'echo').map(([, text]) => text), echoes);
-  const file = await saved(driver);
-  assert.equal(file.name, 'vysledek.txt');
-  assert.equal(Buffer.from(file.base64, 'base64').toString('latin1'), expected.stdout.toString('latin1'),
-    'Save gives the bytes of the standard output');
-  return { lines, expected };
-}
-
-const typeLine = (driver, text) => driver.typeLine('#line', text);
-
-// Pastes TEXT into the field, as a user's paste.
-const paste = (driver, text) =>
-  driver.evaluate((pasted) => {
-    const field = document.getElementById('line');
-    field.focus();
-    const data = new DataTransfer();
-    data.setData('text/plain', pasted);
-    const event = new Event('paste', { bubbles: true, cancelable: true });
-    Object.defineProperty(event, 'clipboardData', { value: data });
-    field.dispatchEvent(event);
-  }, text);
-
-const fieldValue = (driver) => driver.evaluate(() => document.getElementById('line').value);
-const statusText = (driver) => driver.evaluate(() => document.getElementById('status').textContent);
-
-async function expectNoViolation(driver, setting, where) {
-  if (!(await driver.evaluate(() => Boolean(window.axe)))) await driver.evaluate(readFileSync(setting.axe, 'utf8'));
-  const found = await driver.evaluate(async () => {
-    const result = await window.axe.run(document);
-    return result.violations.map((violation) => `${violation.id}: ${violation.help}`);
-  });
-  assert.deepEqual(found, [], `axe-core at ${where}`);
-}
-
-// A sparse file of SIZE bytes (zeros, which the program skips as blanks).
-const sparseFile = (setting, name, size) => {
-  const path = join(setting.scratch, name);
-  execFileSync('truncate', ['-s', String(size), path]);
-  return path;
-};
-
-// The resident memory of the browser, every process of it, in MiB (the
-// engine's own count of a tab leaves out the bytes of its ArrayBuffers).
-function browserMemory(browserPid) {
-  const parents = new Map();
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
-      parents.set(Number(entry), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
-    } catch {
-      // a process that ended meanwhile
-    }
-  }
-  const tree = new Set([browserPid]);
-  for (let grown = true; grown;) {
-    grown = false;
-    for (const [pid, parent] of parents) {
-      if (tree.has(parent) && !tree.has(pid)) {
-        tree.add(pid);
-        grown = true;
-      }
-    }
-  }
-  let kibibytes = 0;
-  for (const pid of tree) {
-    try {
-      kibibytes += Number(/VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'))?.[1] ?? 0);
-    } catch {
-      // as above
-    }
-  }
-  return kibibytes / 1024;
-}
-
-const progress = (driver) =>
-  driver.evaluate(() => {
-    const bar = document.getElementById('progress');
-    return { value: bar.value, max: bar.max, shown: !document.getElementById('reading').hidden,
-      text: document.getElementById('read-amount').textContent };
-  });
+import {
+  DialogueLines,
+  bytesOf,
+  transcript,
+  shownOutput,
+  waitUntilEnded,
+  waitForRead,
+  exitCode,
+  saved,
+  expectRun,
+  typeLine,
+  paste,
+  fieldValue,
+  statusText,
+  expectNoViolation,
+  sparseFile,
+  browserMemory,
+  progress,
+} from './support.mjs';
+import { StateCases } from './state_cases.mjs';
 
 // ---- The cases ----------------------------------------------------------------
 
-export const Cases = [
+const BasicCases = [
   {
     name: 'the whole dialogue typed line by line',
     async run(driver, setting) {
@@ -207,7 +75,7 @@ export const Cases = [
       const { lines } = await expectRun(driver, setting, bytesOf('12abc\n'), { echoes: ['12abc'], code: 1 });
       const report = lines.filter(([kind]) => kind === 'report').map(([, text]) => text);
       assert.equal(report.length, 3, report.join('|'));
-      assert.match(report[0], /^Exception EInOutError in module rovnice\.wasm at [0-9A-F]{8}\.$/);
+      assert.match(report[0], /^Exception EInOutError in module rovnice at [0-9A-F]{8}\.$/);
       assert.deepEqual(report.slice(1), ['Invalid numeric input.', '']);
     },
   },
@@ -329,6 +197,7 @@ export const Cases = [
   {
     name: 'a long line costs time in proportion to its length',
     engines: ['chromium', 'firefox'],
+    measures: true,
     async run(driver, setting) {
       // The time from the paste to the program's next wait, the least of three.
       const cost = async (size) => {
@@ -389,6 +258,7 @@ export const Cases = [
   {
     name: "a large file: the browser's memory stays as it was, and the run gives the thread back",
     engines: ['chromium'],
+    measures: true,
     async run(driver, setting) {
       const page = await driver.browser.newPage();
       await page.evaluateOnNewDocument(() => {
@@ -447,7 +317,7 @@ export const Cases = [
       await waitUntilEnded(driver);
       assert.equal(await exitCode(driver), '1');
       const report = (await transcript(driver)).filter(([kind]) => kind === 'report').map(([, text]) => text);
-      assert.match(report[0] ?? '', /^Exception EInOutError in module rovnice\.wasm at [0-9A-F]{8}\.$/, report.join('|'));
+      assert.match(report[0] ?? '', /^Exception EInOutError in module rovnice at [0-9A-F]{8}\.$/, report.join('|'));
       assert.match(await statusText(driver),
         /^Soubor soustava\.txt nelze dočíst \(NotReadableError: the file is gone\)\. Program skončil s návratovým kódem 1\.$/);
     },
@@ -489,7 +359,8 @@ export const Cases = [
       await waitForRead(driver, 4);
       await driver.click('#end');
       await waitUntilEnded(driver);
-      assert.deepEqual(await driver.evaluate(() => window.statusChanges), ['Program skončil s návratovým kódem 0.']);
+      assert.deepEqual(await driver.evaluate(() => window.statusChanges),
+        ['Program skončil s návratovým kódem 0. Pokračovat pošle všechny vstupy znovu a čeká na další.']);
     },
   },
   {
@@ -605,10 +476,13 @@ export const Cases = [
       while ((await tab()) !== 'example') assert.ok(reached.length < 12, reached.join(' '));
       await driver.enter();
       await expectRun(driver, setting, readFileSync(setting.example), { echoes: [] });
-      // After a file's run, Save the input has nothing typed to save.
+      // The run over, the focus is on Save, and Tab goes on from there;
+      // Save the input has nothing typed to save.
+      reached.push(await driver.evaluate(() => document.activeElement?.id ?? ''));
       await tab();
       await tab();
-      assert.deepEqual(reached, ['send', 'end', 'open', 'example', 'save', 'again']);
+      await tab();
+      assert.deepEqual(reached, ['send', 'save', 'again', 'end', 'open', 'example', 'save', 'again', 'open', 'example']);
     },
   },
   {
@@ -791,3 +665,5 @@ export const Cases = [
     },
   },
 ];
+
+export const Cases = [...BasicCases, ...StateCases];

@@ -1,7 +1,8 @@
 // One way to drive each of the three engines, behind one small interface,
 // so that every case is written once:
 //   open(url), evaluate(fn, ...args), waitFor(fn, ...args), type(selector, text),
-//   enter(), typeLine(selector, text) (the text, then Enter), control(key), tab(), press(key) (ArrowUp, ArrowDown), click(selector), upload(selector, path),
+//   enter(), typeLine(selector, text) (the text, then Enter), control(key), tab(),
+//   press(key) (ArrowUp, ArrowDown, Escape, Backspace), click(selector), doubleClick(selector), upload(selector, path),
 //   requests() (what the page fetched, where the driver can tell), close()
 // Chromium and Firefox are driven by puppeteer-core (CDP and WebDriver
 // BiDi), WebKit (WebKitGTK's MiniBrowser, Safari's engine) by plain W3C
@@ -45,9 +46,12 @@ function hosted(browser, profile) {
 }
 
 // The puppeteer side: the page, its requests, and the common operations.
+// The page asks before it leaves typed lines behind (beforeunload); a
+// case that opens it again says yes.
 function puppeteerDriver(browser, page, browserPid) {
   const requests = [];
   page.on('request', (request) => requests.push(request.url()));
+  page.on('dialog', (dialog) => dialog.accept());
   return {
     page,
     browser,
@@ -80,6 +84,7 @@ function puppeteerDriver(browser, page, browserPid) {
     tab: () => page.keyboard.press('Tab'),
     press: (key) => page.keyboard.press(key),
     click: (selector) => page.click(selector),
+    doubleClick: (selector) => page.click(selector, { count: 2 }),
     async upload(selector, path) {
       const input = await page.$(selector);
       await input.uploadFile(path);
@@ -170,7 +175,8 @@ async function launchFirefox(proxy, { browser: binary }) {
 // ---- W3C WebDriver over HTTP, for WebKitWebDriver ---------------------------
 
 const ElementKey = 'element-6066-11e4-a52e-4f735466cecf';  // the W3C name of a reference to an element
-const Keys = { enter: '\uE007', tab: '\uE004', control: '\uE009', ArrowUp: '\uE013', ArrowDown: '\uE015' };
+const Keys = { enter: '\uE007', tab: '\uE004', control: '\uE009', ArrowUp: '\uE013', ArrowDown: '\uE015',
+  Escape: '\uE00C', Backspace: '\uE003' };
 
 async function freePort() {
   const server = createServer();
@@ -208,6 +214,7 @@ async function launchWebKit(proxy, { browser: webDriver, miniBrowser, xvfbRun })
     capabilities: {
       alwaysMatch: {
         'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation'] },
+        unhandledPromptBehavior: 'accept',  // the page asks before it leaves typed lines behind
         proxy: { proxyType: 'manual', httpProxy: proxy, sslProxy: proxy },
       },
     },
@@ -290,6 +297,12 @@ function webDriverSession(base, id) {
     press: (key) => keys([{ type: 'keyDown', value: Keys[key] }, { type: 'keyUp', value: Keys[key] }]),
     async click(selector) {
       await call('POST', at(`/element/${await find(selector)}/click`), {});
+    },
+    async doubleClick(selector) {
+      const origin = { [ElementKey]: await find(selector) };
+      const press = [{ type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }];
+      await call('POST', at('/actions'), { actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' },
+        actions: [{ type: 'pointerMove', origin, x: 0, y: 0 }, ...press, ...press] }] });
     },
     async upload(selector, path) {
       await call('POST', at(`/element/${await find(selector)}/value`), { text: path });

@@ -7,7 +7,8 @@
 // start, nor the driver's loading.
 //   node run.mjs list
 //       a line per case and engine, ENGINE CASE, CASE being the case's
-//       name as a word, for the build's list of tests
+//       name as a word, for the build's list of tests, and then the word
+//       measures for a case that measures
 //   node run.mjs start ENGINE STATE PAGE NATIVE_PROGRAM EXAMPLE BROWSER [MINIBROWSER XVFB_RUN]
 //       starts the host of ENGINE's browser, whose state stands in the
 //       folder STATE, and returns once it is up; the cases run against
@@ -64,7 +65,7 @@ async function list() {
     const word = slug(testCase.name);
     if (seen.has(word)) throw new Error(`two cases are called ${word}`);
     seen.add(word);
-    for (const engine of testCase.engines ?? Engines) console.log(`${engine} ${word}`);
+    for (const engine of testCase.engines ?? Engines) console.log(`${engine} ${word}${testCase.measures ? ' measures' : ''}`);
   }
 }
 

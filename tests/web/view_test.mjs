@@ -1,0 +1,213 @@
+// The page's state and view without a browser: a table of states, each
+// reached by the actions a user's doings dispatch, and what the page
+// shows, says and focuses for it; the history's actions; the lines that
+// continue an ended input.
+//   node --test tests/web/view_test.mjs
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import { continuation } from '../../web/control.mjs';
+import { ControlZMark } from '../../web/entry.mjs';
+import { initialState, reduce } from '../../web/state.mjs';
+import { pageTexts } from '../../web/texts.mjs';
+import { describe } from '../../web/view.mjs';
+
+const texts = pageTexts(['cs']);
+const english = pageTexts(['en']);
+
+// The state after ACTIONS, each [name, payload], from a fresh page.
+const after = (...actions) => actions.reduce((state, [name, payload]) => reduce(state, name, payload), initialState());
+const typed = ['runStarted', { id: 1, kind: 'typed' }];
+const waits = ['programWaits'];
+const sent = (text) => ['lineSent', { parts: [text] }];
+const file = ['runStarted', { id: 2, kind: 'file', fileName: 'soustava.txt', size: 332 }];
+const example = ['runStarted', { id: 3, kind: 'example', size: 332 }];
+
+// What a state shows: the controls there (with the ones that can act
+// marked !), the row on a phone, the status, the field, the focus.
+function shown(state, words = texts) {
+  const view = describe(state, words);
+  const controls = Object.entries(view.controls)
+    .filter(([, control]) => control.shown)
+    .map(([id, control]) => `${control.enabled ? '!' : ''}${id}${control.label ? `:${control.label}` : ''}`);
+  return { controls, row: view.row, status: view.status, field: view.field.enabled, focus: view.focus.target,
+    reading: view.reading };
+}
+
+const Table = [
+  {
+    what: 'a typed run waiting for its first number',
+    state: after(typed, waits),
+    shows: { controls: ['!send', '!end', '!more-toggle', '!open', '!example', '!save', 'save-input', '!again'],
+      row: [], status: 'Program čeká na vstup.', field: true, focus: 'field', reading: null },
+  },
+  {
+    what: 'a typed line sent: the focus back in the field, Save the input usable',
+    state: after(typed, waits, sent('5'), ['programRuns']),
+    shows: { controls: ['!send', '!end', '!more-toggle', '!open', '!example', '!save', '!save-input', '!again'],
+      row: [], status: 'Program čeká na vstup.', field: true, focus: 'field', reading: null },
+  },
+  {
+    what: 'a typo: Fix in the row and focused, Send no longer usable',
+    state: after(typed, waits, sent('5'), sent('12abc'),
+      ['runEnded', { code: 1, faulty: { number: 2, text: '12abc' }, canFix: true }]),
+    shows: { controls: ['send', '!fix:Opravit', '!more-toggle', '!open', '!example', '!save', '!save-input', '!again'],
+      row: ['fix', 'again'], field: false, focus: 'fix', reading: null,
+      status: 'Program skončil s návratovým kódem 1: 2. vstup („12abc“) nepřečetl jako číslo. ' +
+        'Vstupy před ním zůstaly; Opravit je pošle znovu a 2. vstup vrátí k opravě.' },
+  },
+  {
+    what: 'an input the user ended: Continue in the row and focused',
+    state: after(typed, waits, sent('5'), ['inputEnded'], ['runEnded', { code: 0 }]),
+    shows: { controls: ['send', '!fix:Pokračovat', '!more-toggle', '!open', '!example', '!save', '!save-input', '!again'],
+      row: ['fix', 'again'], field: false, focus: 'fix', reading: null,
+      status: 'Program skončil s návratovým kódem 0. Pokračovat pošle všechny vstupy znovu a čeká na další.' },
+  },
+  {
+    what: 'a typed run to its end: Save and Run again in the row, Save focused',
+    state: after(typed, waits, sent('1'), ['runEnded', { code: 0 }]),
+    shows: { controls: ['send', '!more-toggle', '!open', '!example', '!save', '!save-input', '!again'],
+      row: ['save', 'again'], field: false, focus: 'save', reading: null,
+      status: 'Program skončil s návratovým kódem 0.' },
+  },
+  {
+    what: 'a file read: Stop in the row and focused, the progress shown',
+    state: after(typed, file, ['progress', { given: 100 }]),
+    shows: { controls: ['send', '!stop', '!more-toggle', '!open', '!example', '!save', '!again', 'save-input'],
+      row: ['stop'], field: false, focus: 'stop', status: 'Program čte soubor soustava.txt.',
+      reading: { value: 100, max: 332, text: '0,0 MiB z 0,0 MiB' } },
+  },
+  {
+    what: 'a file read to its end: the progress shows all of it',
+    state: after(file, ['progress', { given: 100 }], ['runEnded', { code: 0, given: 332 }]),
+    shows: { controls: ['send', '!more-toggle', '!open', '!example', '!save', 'save-input', '!again'],
+      row: ['save', 'again'], field: false, focus: 'save', status: 'Program skončil s návratovým kódem 0.',
+      reading: { value: 332, max: 332, text: '0,0 MiB z 0,0 MiB' } },
+  },
+  {
+    what: "a file's typo: named by its line, and Fix offered where it can help",
+    state: after(file, ['runEnded', { code: 1, given: 40, faulty: { number: 7, text: '4;' }, canFix: true }]),
+    shows: { controls: ['send', '!fix:Opravit', '!more-toggle', '!open', '!example', '!save', 'save-input', '!again'],
+      row: ['fix', 'again'], field: false, focus: 'fix', reading: { value: 40, max: 332, text: '0,0 MiB z 0,0 MiB' },
+      status: 'Program skončil s návratovým kódem 1: 7. řádek souboru soustava.txt („4;“) nepřečetl jako číslo. ' +
+        'Opravit pošle řádky před ním jako vstupy a 7. řádek vrátí k opravě.' },
+  },
+  {
+    what: "a large file's typo: named, without Fix",
+    state: after(file, ['runEnded', { code: 1, faulty: { number: 7, text: 'x' }, canFix: false }]),
+    shows: { controls: ['send', '!more-toggle', '!open', '!example', '!save', 'save-input', '!again'],
+      row: ['save', 'again'], field: false, focus: 'save', reading: { value: 0, max: 332, text: '0,0 MiB z 0,0 MiB' },
+      status: 'Program skončil s návratovým kódem 1: 7. řádek souboru soustava.txt („x“) nepřečetl jako číslo.' },
+  },
+  {
+    what: 'the example: no progress, Stop focused',
+    state: after(typed, sent('3'), example),
+    shows: { controls: ['send', '!stop', '!more-toggle', '!open', '!example', '!save', '!save-input', '!again'],
+      row: ['stop'], field: false, focus: 'stop', status: 'Program běží.', reading: null },
+  },
+  {
+    what: 'stopped: Run again focused',
+    state: after(file, ['runStopped', {}]),
+    shows: { controls: ['send', '!more-toggle', '!open', '!example', '!save', 'save-input', '!again'],
+      row: ['save', 'again'], field: false, focus: 'again', reading: { value: 0, max: 332, text: '0,0 MiB z 0,0 MiB' },
+      status: 'Program byl zastaven. Jeho dosavadní výstup zůstal.' },
+  },
+  {
+    what: 'a module that does not start: Run again focused',
+    state: after(typed, ['runBroken', { failure: 'CompileError: broken' }]),
+    shows: { controls: ['send', '!more-toggle', '!open', '!example', '!save', 'save-input', '!again'],
+      row: ['save', 'again'], field: false, focus: 'again', reading: null,
+      status: 'Program nelze spustit: CompileError: broken' },
+  },
+];
+
+for (const { what, state, shows } of Table) {
+  test(`the view: ${what}`, () => {
+    const expected = { ...shows, controls: [...shows.controls].sort() };
+    const actual = shown(state);
+    assert.deepEqual({ ...actual, controls: [...actual.controls].sort() }, expected);
+  });
+}
+
+test('the view: the menu opens, and closes with the focus where asked', () => {
+  const open = after(typed, ['menuToggled']);
+  assert.equal(describe(open, texts).menuOpen, true);
+  const closed = reduce(open, 'menuClosed', { target: 'more-toggle' });
+  assert.equal(describe(closed, texts).menuOpen, false);
+  assert.equal(describe(closed, texts).focus.target, 'more-toggle');
+  assert.ok(describe(closed, texts).focus.version > describe(open, texts).focus.version);
+  // A new run closes it too.
+  assert.equal(describe(reduce(open, 'runStarted', { id: 9, kind: 'example' }), texts).menuOpen, false);
+});
+
+test('the view: each wish for the focus is applied once, a new wish again', () => {
+  const first = after(typed, waits, sent('1'));
+  const second = reduce(first, 'lineSent', { parts: ['2'] });
+  assert.equal(describe(second, texts).focus.target, 'field');
+  assert.notEqual(describe(second, texts).focus.version, describe(first, texts).focus.version);
+});
+
+test('the view: in English', () => {
+  const state = after(typed, waits, sent('5'), ['inputEnded'], ['runEnded', { code: 0 }]);
+  assert.equal(describe(state, english).controls.fix.label, 'Continue');
+  assert.equal(describe(state, english).status,
+    'The program ended with exit code 0. Continue sends every input again and waits for more.');
+});
+
+// The field's text after each of KEYS: [step] recalls, [null, text]
+// types into the field, ['send'] sends what the field holds, ['run'] starts a new run.
+function history(keys) {
+  let state = after(typed);
+  let field = [''];
+  const shownTexts = [];
+  for (const [key, text] of keys) {
+    if (key === null) field = [text];
+    else if (key === 'send') {
+      state = reduce(state, 'lineSent', { parts: field });
+      field = state.field.parts;
+    } else if (key === 'run') {
+      state = reduce(state, 'runStarted', { id: 2, kind: 'typed' });
+      field = state.field.parts;
+    } else {
+      const before = state.field.version;
+      state = reduce(state, 'recall', { step: key, parts: field });
+      if (state.field.version !== before) field = state.field.parts;
+    }
+    shownTexts.push(field.join(''));
+  }
+  return shownTexts;
+}
+
+const Up = [-1];
+const Down = [1];
+test('history: Up and Down through the lines sent, and back to the draft', () => {
+  assert.deepEqual(history([[null, '11'], ['send'], [null, '22'], ['send'], [null, '3'], Up, Up, Up, Down, Down]),
+    ['11', '', '22', '', '3', '22', '11', '11', '22', '3']);
+});
+
+test('history: a new run forgets the position, and a line typed then is not lost to Down', () => {
+  assert.deepEqual(history([[null, '11'], ['send'], [null, '22'], ['send'], [null, 'draft'], Up, ['run'], [null, '5'], Down]),
+    ['11', '', '22', '', 'draft', '22', '', '5', '5']);
+});
+
+test('history: spans the runs of the tab', () => {
+  assert.deepEqual(history([[null, '11'], ['send'], ['run'], Up]), ['11', '', '', '11']);
+});
+
+test('history: an edit to a recalled line stays with it while the user moves', () => {
+  assert.deepEqual(history([[null, '11'], ['send'], [null, '22'], ['send'], Up, [null, '2x'], Up, Down, Down, Up]),
+    ['11', '', '22', '', '22', '2x', '11', '2x', '', '2x']);
+});
+
+test('history: neither an empty line nor a repeat is remembered', () => {
+  assert.deepEqual(history([[null, '7'], ['send'], [null, '7'], ['send'], [null, ''], ['send'], Up, Up]),
+    ['7', '', '7', '', '', '', '7', '7']);
+});
+
+test('continuing an ended input: every line again, without the Ctrl+Z and what followed it', () => {
+  const line = (...parts) => ({ parts, withLineFeed: true });
+  assert.deepEqual(
+    continuation([line('5'), line('6'), line('7', ControlZMark, '8'), { parts: ['9'], withLineFeed: false }]),
+    [['5'], ['6'], ['7'], ['9']]);
+  assert.deepEqual(continuation([line('5'), line('', ControlZMark), line('')]), [['5']]);
+});
