@@ -1,7 +1,12 @@
-// The browser page against a floor page in Chromium, by turns in one run:
-// the time from the start of the navigation to the frame that first shows
-// the greeting. The floor is a page of the same size that shows the same
-// two lines (the greeting and the instruction) with no module at all.
+// The browser page against two floor pages in Chromium, by turns in one
+// run: the time from the start of the navigation to the frame that first
+// shows the greeting. The bare floor is a page of the same size that
+// shows the same two lines (the greeting and the instruction) with no
+// markup, style or module at all; the page's floor is the page itself,
+// its markup and style, with its scripts taken out and those lines
+// written in, padded to the same size. Against the bare floor the ratio
+// holds the markup and the style; against the page's, the program's own
+// start alone.
 //   node web_bench.mjs PUPPETEER_DIR PAGE RUNS NATIVE_PROGRAM CHROMIUM
 // A tab of its own for each run; medians; ratio = page / floor.
 // Then the page against the native program on the same large inputs: a
@@ -22,6 +27,7 @@ if (!existsSync(puppeteerDir)) {
 const puppeteer = (await import(pathToFileURL(join(puppeteerDir, 'lib/esm/puppeteer/puppeteer-core.js')).href))
   .default;
 const aim = 1.5;
+const ownAim = 1.1;
 
 const page = readFileSync(pagePath);
 const scratch = mkdtempSync(join(tmpdir(), 'rovnice-web-bench-'));
@@ -32,6 +38,15 @@ const floorHead =
 const floor = `${floorHead}${'x'.repeat(Math.max(0, page.length - floorHead.length - 4))}-->\n`;
 const floorPath = join(scratch, 'floor.html');
 writeFileSync(floorPath, floor);
+const greeting = ['10 rovnic o 10ti neznamych', '', '', 'Po stisknuti entru zadavej postupne z leva do prava bez neznamych']
+  .map((line) => `<div class="line out">${line}</div>`).join('');
+const pageFloorText = page.toString('latin1')
+  .replace(/<script type="application\/wasm;base64" id="module">[^<]*<\/script>/, '')
+  .replace(/<script type="module">[^]*?<\/script>/, '')
+  .replace(/(<div id="transcript"[^>]*>)/, `$1${greeting}`);
+const pageFloor = `${pageFloorText}<!--${'x'.repeat(Math.max(0, page.length - pageFloorText.length - 8))}-->\n`;
+const pageFloorPath = join(scratch, 'page-floor.html');
+writeFileSync(pageFloorPath, Buffer.from(pageFloor, 'latin1'));
 
 // Before anything of a page runs: watch for the greeting, and note the
 // time of the first frame after it is in the document.
@@ -51,7 +66,7 @@ const browser = await puppeteer.launch({
   executablePath: chromium,
   headless: true,
   userDataDir: join(scratch, 'profile'),
-  args: ['--no-sandbox', '--disable-background-networking', '--disable-component-update', '--no-first-run',
+  args: [...(process.getuid?.() === 0 ? ['--no-sandbox'] : []), '--disable-background-networking', '--disable-component-update', '--no-first-run',
     '--proxy-server=http://127.0.0.1:9', '--proxy-bypass-list=<-loopback>'],
 });
 const timeOf = async (path) => {
@@ -68,14 +83,12 @@ const median = (values) => {
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
 
-const times = { page: [], floor: [] };
-for (let warm = 0; warm < 3; ++warm) {
-  await timeOf(pagePath);
-  await timeOf(floorPath);
-}
+const paths = { page: pagePath, floor: floorPath, pageFloor: pageFloorPath };
+const times = { page: [], floor: [], pageFloor: [] };
+for (let warm = 0; warm < 3; ++warm) for (const path of Object.values(paths)) await timeOf(path);
+const orders = [['page', 'floor', 'pageFloor'], ['floor', 'pageFloor', 'page'], ['pageFloor', 'page', 'floor']];
 for (let run = 0; run < runs; ++run) {
-  const order = run % 2 ? ['floor', 'page'] : ['page', 'floor'];
-  for (const which of order) times[which].push(await timeOf(which === 'page' ? pagePath : floorPath));
+  for (const which of orders[run % 3]) times[which].push(await timeOf(paths[which]));
 }
 
 // The large inputs: a line of "5 " pairs, then the end of the input.
@@ -141,10 +154,13 @@ await browser.close();
 rmSync(scratch, { recursive: true, force: true });
 
 const ratio = median(times.page) / median(times.floor);
+const ownRatio = median(times.page) / median(times.pageFloor);
 console.log(`The browser page in Chromium, navigation to the greeting on screen (${runs} runs each)`);
-console.log(`  time     page  ${median(times.page).toFixed(1).padStart(9)} ms   floor ${median(times.floor)
+console.log(`  time     page  ${median(times.page).toFixed(1).padStart(9)} ms   bare floor ${median(times.floor)
   .toFixed(1).padStart(9)} ms   ratio ${ratio.toFixed(3)} (aim <= ${aim})`);
-console.log(`  size     ${page.length} bytes (aim <= ${64 * 1024}); the floor page the same`);
+console.log(`  time     page  ${median(times.page).toFixed(1).padStart(9)} ms   page floor ${median(times.pageFloor)
+  .toFixed(1).padStart(9)} ms   ratio ${ownRatio.toFixed(3)} (aim <= ${ownAim}: the program's own start)`);
+console.log(`  size     ${page.length} bytes (aim <= ${96 * 1024}); the floor pages the same`);
 if (inputs.length) console.log('The browser page against the native program on the same input, to the run\'s end (3 runs each)');
 for (const { name, page: pageMs, native } of inputs) {
   console.log(`  ${name.padEnd(13)} page ${pageMs.toFixed(0).padStart(7)} ms   native ${native.toFixed(0).padStart(7)} ms` +

@@ -130,7 +130,7 @@ async function launchChromium(proxy, { browser: binary }) {
     headless: true,
     userDataDir: profile,
     args: [
-      '--no-sandbox',  // the tests may run as root
+      ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),  // root's Chromium starts only so
       `--proxy-server=http://${proxy}`,
       '--proxy-bypass-list=<-loopback>',  // the loopback goes to the proxy too
       ...ChromiumQuiet,
