@@ -49,13 +49,14 @@ tar_gz() {  # tar_gz DIR TOP OUTPUT
 
 # Windows: the program, the guides, the example and the licence, at the
 # top of the zip, as text for Notepad: CR LF, and a byte-order mark before
-# the Czech guide, so that its letters show right in every version.
+# each guide, both of which hold Czech letters, so that they show right in
+# every version.
 windows_zip() {  # windows_zip NAME EXE
     dir=$work/windows-$1
     mkdir "$dir"
     stage "$2" "$dir/rovnice.exe" 755
     with_crlf "$source/doc/NAVOD.txt" "$dir/NAVOD.txt" bom
-    with_crlf "$source/doc/GUIDE.txt" "$dir/GUIDE.txt"
+    with_crlf "$source/doc/GUIDE.txt" "$dir/GUIDE.txt" bom
     with_crlf "$source/doc/soustava.txt" "$dir/soustava.txt"
     with_crlf "$source/LICENSE" "$dir/LICENSE.txt"
     settle "$dir"

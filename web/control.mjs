@@ -26,6 +26,36 @@ export function continuation(lines) {
   return given;
 }
 
+// What the program reads in one line of TEXT, asked of a run of the
+// program itself, so that the page holds no second copy of its rules:
+// the text as the first line, a sentinel number as the second, then the
+// end of the input; the preview's first row shows what became of both.
+//   { kind: 'number', value } the text reads as VALUE
+//   { kind: 'empty' }         it holds no number: the program reads on
+//   { kind: 'ends', value }   it ends the input (byte 26) after VALUE
+//   { kind: 'malformed', reason } the program stops on it, with REASON
+const Sentinel = -2147483648;
+export async function judge(compiled, text) {
+  const out = [];
+  const report = [];
+  // Typed lines, ended: no file's stream to wait on.
+  const input = new TypedInput();
+  input.send(lineBytes([text], true));
+  input.send(lineBytes([String(Sentinel)], true));
+  input.end();
+  const code = await runProgram(await compiled, {
+    args: ['rovnice'], input, signal: new AbortController().signal,
+    output: (bytes) => out.push(bytes), error: (bytes) => report.push(bytes), onWait: () => {},
+  });
+  const decode = (pieces) => new TextDecoder().decode(new Uint8Array(pieces.flatMap((piece) => [...piece])));
+  if (code !== 0) return { kind: 'malformed', reason: decode(report).split('\r\n')[1] ?? '' };
+  const lines = decode(out).split('\r\n');
+  const row = lines[lines.findIndex((line) => /^-{70}$/.test(line)) + 1].split(/ {2}| = /).map(Number);
+  if (row[0] === Sentinel && row[1] === 0) return { kind: 'empty' };
+  if (row[1] === Sentinel) return { kind: 'number', value: row[0] };
+  return { kind: 'ends', value: row[0] };
+}
+
 // The lines of a file as typed lines, each without its line feed.
 const fileLines = (text) => text.split('\n').map((line) => [line]);
 
@@ -44,8 +74,9 @@ export class RunControl {
   // A typed run. GIVEN lines are given again at once, FIELD goes into
   // the field, and HELD lines follow the next line sent (Fix over a block
   // of lines, the rest of the block).
-  startTyped({ given = [], field = [''], held = [] } = {}) {
-    const run = this.begin(new TypedInput((index) => this.taken(run, index)), { kind: 'typed', given: given.length, field });
+  startTyped({ given = [], field = [''], held = [], fromTable = false } = {}) {
+    const run = this.begin(new TypedInput((index) => this.taken(run, index)),
+      { kind: 'typed', given: given.length, field, fromTable });
     run.held = held;
     for (const parts of given) this.queue(run, parts, true);
     if (given.length) this.latestTyped = run.lines;
@@ -63,7 +94,7 @@ export class RunControl {
   begin(input, started) {
     this.stop();
     this.runs += 1;
-    const run = { id: this.runs, input, output: [], report: [], lines: [], held: [], blob: null,
+    const run = { id: this.runs, input, output: [], report: [], lines: [], held: [], blob: null, tail: '',
       controller: new AbortController() };
     this.run = run;
     this.transcript.clear();
@@ -87,6 +118,8 @@ export class RunControl {
         output: (bytes) => {
           if (!this.current(run)) return;
           run.output.push(bytes);
+          // The end of the output, for the line that the run ended on.
+          run.tail = (run.tail + String.fromCharCode(...bytes.subarray(-256))).slice(-256);
           this.transcript.write('out', bytes);
         },
         error: (bytes) => {
@@ -99,7 +132,10 @@ export class RunControl {
         },
       });
       if (!this.current(run) || code === null) return;
-      const ended = { code, given: run.input.given ?? 0, ...(await this.fault(run, code)) };
+      const lines = run.tail.split('\r\n').filter((line) => line !== '');
+      const report = run.report.map((bytes) => new TextDecoder().decode(bytes)).join('').split('\r\n');
+      const ended = { code, given: run.input.given ?? 0, lastLine: lines[lines.length - 1] ?? null,
+        reason: report[1] ?? '', ...(await this.fault(run, code)) };
       if (!this.current(run)) return;
       if (run.input.failure) ended.readFailure = String(run.input.failure);
       store.dispatch('runEnded', ended);

@@ -111,6 +111,9 @@ export class FileInput {
   constructor(blob) {
     this.isFile = true;
     this.size = blob.size;
+    // The Blob stays while it is read: Chromium's stream of a Blob that
+    // was collected meanwhile can stall for good.
+    this.source = blob;
     if (streamsIntoOwnBuffers()) {
       this.reader = blob.stream().getReader({ mode: 'byob' });
     } else {
@@ -210,6 +213,7 @@ export class FileInput {
     this.reader?.cancel().catch(() => {});
     this.reader = null;
     this.blob = null;
+    this.source = null;
     this.piece = Nothing;
     this.offset = 0;
     this.next = null;

@@ -5,10 +5,12 @@
 // the user's doings become the state's actions and the run control's
 // calls, and after each action the page applies what the view
 // (view.mjs) says the state shows.
-import { RunControl } from './control.mjs';
+import { RunControl, judge } from './control.mjs';
 import { isEmptyLine } from './entry.mjs';
 import { LineField } from './field.mjs';
+import { placeBlock, pastedRows, tableLines } from './grid.mjs';
 import { initialState, reduce } from './state.mjs';
+import { TableView } from './table.mjs';
 import { pageTexts } from './texts.mjs';
 import { Transcript } from './transcript.mjs';
 import { ControlOrder, describe } from './view.mjs';
@@ -47,7 +49,7 @@ export function startPage({ compiled, exampleText }) {
   log.setAttribute('aria-label', texts.transcript);
   element('line-label').textContent = texts.line;
   element('progress').setAttribute('aria-label', texts.progress);
-  const words = { send: 'send', end: 'end', stop: 'stop', 'more-toggle': 'more', open: 'open',
+  const words = { send: 'send', end: 'end', stop: 'stop', 'more-toggle': 'more', open: 'open', compute: 'compute',
     example: 'example', save: 'save', 'save-input': 'saveInput', again: 'again' };
   for (const [id, word] of Object.entries(words)) element(id).textContent = texts[word];
   const touch = window.matchMedia('(pointer: coarse)');
@@ -118,6 +120,12 @@ export function startPage({ compiled, exampleText }) {
     // The status is set only when its words change, so that a screen
     // reader says each change once.
     if (status.textContent !== shown.status) status.textContent = shown.status;
+    // The table, or the console's transcript and field.
+    tableView.apply(shown.table);
+    log.hidden = shown.table.shown;
+    element('entry').hidden = shown.table.shown;
+    element('table-result').hidden = !shown.table.shown || shown.table.result === null;
+    element('table-result').textContent = shown.table.result ?? '';
     element('reading').hidden = shown.reading === null;
     if (shown.reading !== null) {
       element('progress').max = shown.reading.max;
@@ -150,6 +158,29 @@ export function startPage({ compiled, exampleText }) {
   };
 
   const controls = new RunControl(compiled, store, transcript);
+
+  // The table's cells: what the program reads in a cell is asked of a
+  // run of it when the cell is left, and of every cell a paste filled.
+  const judgeCell = async (index) => {
+    const text = state.table.cells[index];
+    if (state.table.judged[index]?.text === text) return;
+    try {
+      store.dispatch('cellJudged', { index, text, judgement: await judge(compiled, text) });
+    } catch {
+      // a module that does not run: the run on the table says so
+    }
+  };
+  const tableView = new TableView(element('table-view'), texts, {
+    changed: (index, text) => store.dispatch('cellChanged', { index, text }),
+    left: (index) => judgeCell(index),
+    pasted(index, text) {
+      fillTable(placeBlock(pastedRows(text), index));
+    },
+  });
+  const fillTable = async ({ placed, left }, fileName = null) => {
+    store.dispatch('tableFilled', { placed, left, fileName });
+    for (const { index } of placed) await judgeCell(index);
+  };
   const lineField = new LineField(
     { form: element('entry'), field, marks: element('marks') },
     {
@@ -190,15 +221,30 @@ export function startPage({ compiled, exampleText }) {
   on('stop', () => controls.stop());
   on('fix', () => controls.fix());
   on('again', () => controls.startTyped());
+  on('table-toggle', () => store.dispatch('tableShown', { shown: !state.table.shown }));
+  // Spočítat: the program on the table, each cell a typed line, once
+  // every cell's reading is known (an empty one is given as 0).
+  on('compute', async () => {
+    for (let index = 0; index < state.table.cells.length; ++index) await judgeCell(index);
+    const { cells, judged } = state.table;
+    controls.startTyped({ given: tableLines(cells, (index) => judged[index]?.kind === 'empty'), fromTable: true });
+  });
   on('example', () => controls.startFile(new Blob([exampleText]), null));
   // Exactly the bytes of the standard output, as a file would receive
   // them; and the lines typed, as a file that gives the same run.
   on('save', () => download(controls.outputBytes(), 'vysledek.txt'));
   on('save-input', () => download(controls.typedBytes(), 'vstup.txt'));
 
-  // A file is the standard input of a new run, as with rovnice < file.
-  const openFile = (file) => {
+  // A file is the standard input of a new run, as with rovnice < file;
+  // with the table shown, it fills the table instead, and nothing runs.
+  const TableFileLimit = 1 << 20;
+  const openFile = async (file) => {
     if (!file) return;
+    if (state.table.shown) {
+      const text = new TextDecoder().decode(await file.slice(0, TableFileLimit).arrayBuffer());
+      fillTable(placeBlock(pastedRows(text), 0), file.name);
+      return;
+    }
     controls.startFile(file, file.name);
     followReading();
   };

@@ -7,6 +7,7 @@
 // state is the view's (view.mjs).
 
 import { isEmptyLine } from './entry.mjs';
+import { CellCount } from './grid.mjs';
 
 // A run's phase: 'running' or 'waiting' (for a typed line) while it
 // lives, then 'ended', 'stopped' or 'broken' (it could not start).
@@ -26,6 +27,10 @@ export const initialState = () => ({
   menuOpen: false,
   // The control that should have the focus; version counts each wish.
   focus: { target: 'field', version: 0 },
+  // The system as a table: shown or not, each cell's text, what the
+  // program reads in each (judged, by index), the result of the latest
+  // run on it, and a note of the latest paste.
+  table: { shown: false, cells: Array(CellCount).fill(''), judged: {}, result: null, note: null },
 });
 
 const wantFocus = (state, target) => ({ focus: { target, version: state.focus.version + 1 } });
@@ -37,18 +42,22 @@ export const Actions = {
   // A run starts: typed, or on a file (the example is one) of SIZE bytes.
   // GIVEN lines are given again at once (Fix, Continue), and FIELD is the
   // field's text to start with.
-  runStarted(state, { id, kind, fileName = null, size = 0, given = 0, field = [''] }) {
+  // FROMTABLE: the run is Spočítat's, on the table's cells.
+  runStarted(state, { id, kind, fileName = null, size = 0, given = 0, field = [''], fromTable = false }) {
+    let focus = kind === 'typed' ? 'field' : 'stop';
+    if (state.table.shown) focus = fromTable ? 'compute' : 'table-toggle';
     return {
       ...state,
       run: {
         id, kind, fileName, size, given: 0, phase: 'running', waits: 0, code: null, failure: null,
-        readFailure: null, faulty: null, canFix: false, endedByUser: false, lines: given,
+        readFailure: null, faulty: null, canFix: false, endedByUser: false, lines: given, fromTable,
       },
-      typedLines: kind === 'typed' ? given : state.typedLines,
+      typedLines: kind === 'typed' && given > 0 ? given : state.typedLines,
       menuOpen: false,
       history: freshHistory(state.history),
+      table: { ...state.table, note: null, result: fromTable ? null : state.table.result },
       ...setField(state, field),
-      ...wantFocus(state, kind === 'typed' ? 'field' : 'stop'),
+      ...wantFocus(state, focus),
     };
   },
 
@@ -89,10 +98,20 @@ export const Actions = {
   // FAULTY is the input it could not read as a number ({ number, text }),
   // and CANFIX whether Fix can give the lines before it again.
   // READFAILURE is why its file could not be read to the end.
-  runEnded(state, { code, given = state.run.given, faulty = null, canFix = false, readFailure = null }) {
+  // A run on the table: the result line (LASTLINE) stands by it, and a
+  // cell that the program could not read is marked with the report's
+  // words (REASON) and has the focus.
+  runEnded(state, { code, given = state.run.given, faulty = null, canFix = false, readFailure = null, lastLine = null,
+    reason = '' }) {
     const run = { ...state.run, phase: 'ended', code, given, faulty, canFix, readFailure };
     const mendable = (faulty !== null && canFix) || (run.kind === 'typed' && run.endedByUser && faulty === null);
-    return { ...state, run, ...wantFocus(state, mendable ? 'fix' : 'save') };
+    const ended = { ...state, run, ...wantFocus(state, mendable ? 'fix' : 'save') };
+    if (!run.fromTable) return ended;
+    const cell = faulty !== null && faulty.number <= CellCount ? faulty.number - 1 : null;
+    const table = { ...state.table, result: code === 0 ? lastLine : null };
+    if (cell === null) return { ...ended, table, ...(state.table.shown ? wantFocus(state, 'compute') : {}) };
+    const judged = { ...table.judged, [cell]: { text: state.table.cells[cell], kind: 'malformed', reason } };
+    return { ...ended, table: { ...table, judged }, ...wantFocus(state, `cell-${cell}`) };
   },
 
   runStopped(state, { given = state.run.given }) {
@@ -126,6 +145,48 @@ export const Actions = {
   // its last line end.
   fieldSet(state, { parts }) {
     return { ...state, ...setField(state, parts) };
+  },
+
+  // The table shown, or the console again; the focus goes to the table's
+  // first cell, or to the console's field where it can take a line.
+  tableShown(state, { shown }) {
+    const typing = isLive(state.run) && state.run.kind === 'typed';
+    return {
+      ...state,
+      menuOpen: false,
+      table: { ...state.table, shown },
+      ...wantFocus(state, shown ? 'cell-0' : typing ? 'field' : 'table-toggle'),
+    };
+  },
+
+  // A cell's text changed; what the program reads in it is asked anew.
+  cellChanged(state, { index, text }) {
+    if (state.table.cells[index] === text) return state;
+    const cells = [...state.table.cells];
+    cells[index] = text;
+    const judged = { ...state.table.judged };
+    delete judged[index];
+    return { ...state, table: { ...state.table, cells, judged, note: null } };
+  },
+
+  // What the program reads in a cell's TEXT (control.mjs, judge), kept
+  // while the cell still holds that text.
+  cellJudged(state, { index, text, judgement }) {
+    if (state.table.cells[index] !== text) return state;
+    return { ...state, table: { ...state.table, judged: { ...state.table.judged, [index]: { text, ...judgement } } } };
+  },
+
+  // A block pasted (or a file read) into the table: PLACED cells
+  // ({ index, text }), LEFT texts that did not fit.
+  tableFilled(state, { placed, left, fileName = null }) {
+    const cells = [...state.table.cells];
+    const judged = { ...state.table.judged };
+    for (const { index, text } of placed) {
+      cells[index] = text;
+      delete judged[index];
+    }
+    const note = { taken: placed.length, left, fileName };
+    return { ...state, table: { ...state.table, cells, judged, note } };
   },
 
   menuToggled(state) {

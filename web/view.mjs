@@ -5,14 +5,17 @@
 import { isLive } from './state.mjs';
 
 // The controls after the line field, in the order a user meets them.
-export const ControlOrder = ['fix', 'stop', 'save', 'again', 'end', 'open', 'example', 'save-input'];
+// With the table shown, the way back stands where Tabulka stood, so that
+// a double tap on Tabulka cannot land on Spočítat.
+export const ControlOrder = ['fix', 'stop', 'save', 'again', 'table-toggle', 'compute', 'end', 'open', 'example',
+  'save-input'];
 
 // Where the focus goes when the control it should go to is not there,
 // in turn: one of these always is.
-const FocusFallbacks = ['field', 'fix', 'stop', 'save', 'again', 'more-toggle'];
+const FocusFallbacks = ['field', 'fix', 'stop', 'save', 'again', 'compute', 'table-toggle', 'more-toggle'];
 
 export function describe(state, texts) {
-  const { run } = state;
+  const { run, table } = state;
   const live = isLive(run);
   const typed = run !== null && run.kind === 'typed';
   const over = run !== null && !live;
@@ -30,12 +33,16 @@ export function describe(state, texts) {
     save: { shown: true, enabled: run !== null },
     'save-input': { shown: true, enabled: state.typedLines > 0 },
     again: { shown: true, enabled: true },
+    'table-toggle': { shown: true, enabled: true, label: table.shown ? texts.console : texts.table },
+    compute: { shown: table.shown, enabled: table.shown },
   };
   // On a narrow screen the row holds what a user needs next, and the
   // menu behind Další… the rest: after a run, Fix or Save with Run again
   // stand in the row, never covered by the menu.
+  // With the table shown, Spočítat and the way back stand there.
   let row;
-  if (!over) row = live && !typed ? ['stop'] : [];
+  if (table.shown) row = ['table-toggle', 'compute'];
+  else if (!over) row = live && !typed ? ['stop'] : ['table-toggle'];
   else if (mendable) row = ['fix', 'again'];
   else row = ['save', 'again'];
   return {
@@ -49,8 +56,9 @@ export function describe(state, texts) {
     menu: ControlOrder.filter((id) => !row.includes(id)),
     menuOpen: state.menuOpen,
     field: { enabled: typing, parts: state.field.parts, version: state.field.version },
-    status: status(run, texts),
+    status: table.shown && table.note ? texts.tableNote(table.note) : status(run, texts),
     reading: reading(run, texts),
+    table: describeTable(table, texts),
     focus: { target: state.focus.target, fallbacks: FocusFallbacks, version: state.focus.version },
   };
 }
@@ -85,4 +93,23 @@ function status(run, texts) {
 function reading(run, texts) {
   if (run === null || run.kind !== 'file' || run.fileName === null) return null;
   return { value: run.given, max: run.size, text: texts.readAmount(run.given, run.size) };
+}
+
+// The table: each cell's text, its name, and what the program reads in
+// it where that is not what the text shows: a text it cannot read (with
+// the report's words), a number it reads as another, an end of input.
+function describeTable(table, texts) {
+  const cells = table.cells.map((text, index) => {
+    const judged = table.judged[index];
+    let mark = null;
+    if (judged && judged.text === text) {
+      if (judged.kind === 'malformed') mark = { kind: 'malformed', text: texts.cellMalformed(judged.reason) };
+      else if (judged.kind === 'ends') mark = { kind: 'note', text: texts.cellEnds(judged.value) };
+      else if (judged.kind === 'number' && String(judged.value) !== text) {
+        mark = { kind: 'note', text: texts.cellReads(judged.value) };
+      }
+    }
+    return { text, name: texts.cellName(Math.floor(index / 11), index % 11), mark };
+  });
+  return { shown: table.shown, cells, result: table.result };
 }

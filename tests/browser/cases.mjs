@@ -30,6 +30,7 @@ import {
   progress,
 } from './support.mjs';
 import { StateCases } from './state_cases.mjs';
+import { TableCases } from './table_cases.mjs';
 
 // ---- The cases ----------------------------------------------------------------
 
@@ -482,7 +483,8 @@ const BasicCases = [
       await tab();
       await tab();
       await tab();
-      assert.deepEqual(reached, ['send', 'save', 'again', 'end', 'open', 'example', 'save', 'again', 'open', 'example']);
+      assert.deepEqual(reached,
+        ['send', 'table-toggle', 'save', 'again', 'end', 'open', 'example', 'save', 'again', 'table-toggle', 'open']);
     },
   },
   {
@@ -666,4 +668,4 @@ const BasicCases = [
   },
 ];
 
-export const Cases = [...BasicCases, ...StateCases];
+export const Cases = [...BasicCases, ...StateCases, ...TableCases];

@@ -45,6 +45,11 @@ function hosted(browser, profile) {
   };
 }
 
+// What a page shows of its state, for a wait that failed.
+const pageState = (page) =>
+  page.evaluate(() => JSON.stringify({ ...document.body.dataset, status: document.getElementById('status')?.textContent,
+    focus: document.activeElement?.id })).catch((failure) => String(failure));
+
 // The puppeteer side: the page, its requests, and the common operations.
 // The page asks before it leaves typed lines behind (beforeunload); a
 // case that opens it again says yes.
@@ -61,7 +66,11 @@ function puppeteerDriver(browser, page, browserPid) {
     },
     evaluate: (fn, ...args) => page.evaluate(fn, ...args),
     async waitFor(fn, ...args) {
-      await page.waitForFunction(fn, { timeout: WaitLimit, polling: 'mutation' }, ...args);
+      try {
+        await page.waitForFunction(fn, { timeout: WaitLimit, polling: 'mutation' }, ...args);
+      } catch (failure) {
+        throw new Error(`${failure.message}: ${fn}, the page standing at ${await pageState(page)}`);
+      }
     },
     async type(selector, text) {
       await page.focus(selector);
@@ -176,7 +185,7 @@ async function launchFirefox(proxy, { browser: binary }) {
 
 const ElementKey = 'element-6066-11e4-a52e-4f735466cecf';  // the W3C name of a reference to an element
 const Keys = { enter: '\uE007', tab: '\uE004', control: '\uE009', ArrowUp: '\uE013', ArrowDown: '\uE015',
-  Escape: '\uE00C', Backspace: '\uE003' };
+  ArrowLeft: '\uE012', ArrowRight: '\uE014', Escape: '\uE00C', Backspace: '\uE003' };
 
 async function freePort() {
   const server = createServer();

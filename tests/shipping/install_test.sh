@@ -194,8 +194,8 @@ release)
     fi
 
     # Windows, 64-bit and 32-bit: the program, and texts with CR LF line
-    # ends for Notepad; the Czech guide after a byte-order mark, so that
-    # Notepad reads it as UTF-8.
+    # ends for Notepad; the guides after a byte-order mark, so that
+    # Notepad reads their Czech letters as UTF-8.
     for entry in $zips; do
         kind=${entry%%=*} exe=${entry#*=}
         zip=$work/$kind
@@ -211,7 +211,8 @@ release)
         done
         [ "$(head -c 3 "$zip/NAVOD.txt" | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail "$kind: NAVOD.txt has no byte-order mark"
         tail -c +4 "$zip/NAVOD.txt" | tr -d '\r' | cmp -s - "$source/doc/NAVOD.txt" || fail "$kind: NAVOD.txt is not the guide"
-        tr -d '\r' < "$zip/GUIDE.txt" | cmp -s - "$source/doc/GUIDE.txt" || fail "$kind: GUIDE.txt is not the guide"
+        [ "$(head -c 3 "$zip/GUIDE.txt" | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail "$kind: GUIDE.txt has no byte-order mark"
+        tail -c +4 "$zip/GUIDE.txt" | tr -d '\r' | cmp -s - "$source/doc/GUIDE.txt" || fail "$kind: GUIDE.txt is not the guide"
         tr -d '\r' < "$zip/LICENSE.txt" | cmp -s - "$source/LICENSE" || fail "$kind: LICENSE.txt is not the licence"
         "$build/rovnice" < "$zip/soustava.txt" | tr -d '\r' | grep -qx 'Hlavni determinant je: 51948' ||
             fail "the $kind zip's soustava.txt does not give the guides' result"

@@ -8,6 +8,7 @@ import { test } from 'node:test';
 
 import { continuation } from '../../web/control.mjs';
 import { ControlZMark } from '../../web/entry.mjs';
+import { placeBlock, pastedRows, tableLines } from '../../web/grid.mjs';
 import { initialState, reduce } from '../../web/state.mjs';
 import { pageTexts } from '../../web/texts.mjs';
 import { describe } from '../../web/view.mjs';
@@ -38,20 +39,20 @@ const Table = [
   {
     what: 'a typed run waiting for its first number',
     state: after(typed, waits),
-    shows: { controls: ['!send', '!end', '!more-toggle', '!open', '!example', '!save', 'save-input', '!again'],
-      row: [], status: 'Program čeká na vstup.', field: true, focus: 'field', reading: null },
+    shows: { controls: ['!send', '!end', '!more-toggle', '!open', '!example', '!save', 'save-input', '!again', '!table-toggle:Tabulka'],
+      row: ['table-toggle'], status: 'Program čeká na vstup.', field: true, focus: 'field', reading: null },
   },
   {
     what: 'a typed line sent: the focus back in the field, Save the input usable',
     state: after(typed, waits, sent('5'), ['programRuns']),
-    shows: { controls: ['!send', '!end', '!more-toggle', '!open', '!example', '!save', '!save-input', '!again'],
-      row: [], status: 'Program čeká na vstup.', field: true, focus: 'field', reading: null },
+    shows: { controls: ['!send', '!end', '!more-toggle', '!open', '!example', '!save', '!save-input', '!again', '!table-toggle:Tabulka'],
+      row: ['table-toggle'], status: 'Program čeká na vstup.', field: true, focus: 'field', reading: null },
   },
   {
     what: 'a typo: Fix in the row and focused, Send no longer usable',
     state: after(typed, waits, sent('5'), sent('12abc'),
       ['runEnded', { code: 1, faulty: { number: 2, text: '12abc' }, canFix: true }]),
-    shows: { controls: ['send', '!fix:Opravit', '!more-toggle', '!open', '!example', '!save', '!save-input', '!again'],
+    shows: { controls: ['send', '!fix:Opravit', '!more-toggle', '!open', '!example', '!save', '!save-input', '!again', '!table-toggle:Tabulka'],
       row: ['fix', 'again'], field: false, focus: 'fix', reading: null,
       status: 'Program skončil s návratovým kódem 1: 2. vstup („12abc“) nepřečetl jako číslo. ' +
         'Vstupy před ním zůstaly; Opravit je pošle znovu a 2. vstup vrátí k opravě.' },
@@ -59,35 +60,35 @@ const Table = [
   {
     what: 'an input the user ended: Continue in the row and focused',
     state: after(typed, waits, sent('5'), ['inputEnded'], ['runEnded', { code: 0 }]),
-    shows: { controls: ['send', '!fix:Pokračovat', '!more-toggle', '!open', '!example', '!save', '!save-input', '!again'],
+    shows: { controls: ['send', '!fix:Pokračovat', '!more-toggle', '!open', '!example', '!save', '!save-input', '!again', '!table-toggle:Tabulka'],
       row: ['fix', 'again'], field: false, focus: 'fix', reading: null,
       status: 'Program skončil s návratovým kódem 0. Pokračovat pošle všechny vstupy znovu a čeká na další.' },
   },
   {
     what: 'a typed run to its end: Save and Run again in the row, Save focused',
     state: after(typed, waits, sent('1'), ['runEnded', { code: 0 }]),
-    shows: { controls: ['send', '!more-toggle', '!open', '!example', '!save', '!save-input', '!again'],
+    shows: { controls: ['send', '!more-toggle', '!open', '!example', '!save', '!save-input', '!again', '!table-toggle:Tabulka'],
       row: ['save', 'again'], field: false, focus: 'save', reading: null,
       status: 'Program skončil s návratovým kódem 0.' },
   },
   {
     what: 'a file read: Stop in the row and focused, the progress shown',
     state: after(typed, file, ['progress', { given: 100 }]),
-    shows: { controls: ['send', '!stop', '!more-toggle', '!open', '!example', '!save', '!again', 'save-input'],
+    shows: { controls: ['send', '!stop', '!more-toggle', '!open', '!example', '!save', '!again', 'save-input', '!table-toggle:Tabulka'],
       row: ['stop'], field: false, focus: 'stop', status: 'Program čte soubor soustava.txt.',
       reading: { value: 100, max: 332, text: '0,0 MiB z 0,0 MiB' } },
   },
   {
     what: 'a file read to its end: the progress shows all of it',
     state: after(file, ['progress', { given: 100 }], ['runEnded', { code: 0, given: 332 }]),
-    shows: { controls: ['send', '!more-toggle', '!open', '!example', '!save', 'save-input', '!again'],
+    shows: { controls: ['send', '!more-toggle', '!open', '!example', '!save', 'save-input', '!again', '!table-toggle:Tabulka'],
       row: ['save', 'again'], field: false, focus: 'save', status: 'Program skončil s návratovým kódem 0.',
       reading: { value: 332, max: 332, text: '0,0 MiB z 0,0 MiB' } },
   },
   {
     what: "a file's typo: named by its line, and Fix offered where it can help",
     state: after(file, ['runEnded', { code: 1, given: 40, faulty: { number: 7, text: '4;' }, canFix: true }]),
-    shows: { controls: ['send', '!fix:Opravit', '!more-toggle', '!open', '!example', '!save', 'save-input', '!again'],
+    shows: { controls: ['send', '!fix:Opravit', '!more-toggle', '!open', '!example', '!save', 'save-input', '!again', '!table-toggle:Tabulka'],
       row: ['fix', 'again'], field: false, focus: 'fix', reading: { value: 40, max: 332, text: '0,0 MiB z 0,0 MiB' },
       status: 'Program skončil s návratovým kódem 1: 7. řádek souboru soustava.txt („4;“) nepřečetl jako číslo. ' +
         'Opravit pošle řádky před ním jako vstupy a 7. řádek vrátí k opravě.' },
@@ -95,27 +96,27 @@ const Table = [
   {
     what: "a large file's typo: named, without Fix",
     state: after(file, ['runEnded', { code: 1, faulty: { number: 7, text: 'x' }, canFix: false }]),
-    shows: { controls: ['send', '!more-toggle', '!open', '!example', '!save', 'save-input', '!again'],
+    shows: { controls: ['send', '!more-toggle', '!open', '!example', '!save', 'save-input', '!again', '!table-toggle:Tabulka'],
       row: ['save', 'again'], field: false, focus: 'save', reading: { value: 0, max: 332, text: '0,0 MiB z 0,0 MiB' },
       status: 'Program skončil s návratovým kódem 1: 7. řádek souboru soustava.txt („x“) nepřečetl jako číslo.' },
   },
   {
     what: 'the example: no progress, Stop focused',
     state: after(typed, sent('3'), example),
-    shows: { controls: ['send', '!stop', '!more-toggle', '!open', '!example', '!save', '!save-input', '!again'],
+    shows: { controls: ['send', '!stop', '!more-toggle', '!open', '!example', '!save', '!save-input', '!again', '!table-toggle:Tabulka'],
       row: ['stop'], field: false, focus: 'stop', status: 'Program běží.', reading: null },
   },
   {
     what: 'stopped: Run again focused',
     state: after(file, ['runStopped', {}]),
-    shows: { controls: ['send', '!more-toggle', '!open', '!example', '!save', 'save-input', '!again'],
+    shows: { controls: ['send', '!more-toggle', '!open', '!example', '!save', 'save-input', '!again', '!table-toggle:Tabulka'],
       row: ['save', 'again'], field: false, focus: 'again', reading: { value: 0, max: 332, text: '0,0 MiB z 0,0 MiB' },
       status: 'Program byl zastaven. Jeho dosavadní výstup zůstal.' },
   },
   {
     what: 'a module that does not start: Run again focused',
     state: after(typed, ['runBroken', { failure: 'CompileError: broken' }]),
-    shows: { controls: ['send', '!more-toggle', '!open', '!example', '!save', 'save-input', '!again'],
+    shows: { controls: ['send', '!more-toggle', '!open', '!example', '!save', 'save-input', '!again', '!table-toggle:Tabulka'],
       row: ['save', 'again'], field: false, focus: 'again', reading: null,
       status: 'Program nelze spustit: CompileError: broken' },
   },
@@ -210,4 +211,72 @@ test('continuing an ended input: every line again, without the Ctrl+Z and what f
     continuation([line('5'), line('6'), line('7', ControlZMark, '8'), { parts: ['9'], withLineFeed: false }]),
     [['5'], ['6'], ['7'], ['9']]);
   assert.deepEqual(continuation([line('5'), line('', ControlZMark), line('')]), [['5']]);
+});
+
+test('the view: the table shown, its way back and Spočítat in the row, its cells marked in words', () => {
+  let state = after(typed, waits, ['tableShown', { shown: true }]);
+  assert.deepEqual(describe(state, texts).row, ['table-toggle', 'compute']);
+  assert.equal(describe(state, texts).controls['table-toggle'].label, 'Konzole');
+  assert.equal(describe(state, texts).focus.target, 'cell-0');
+  state = reduce(state, 'cellChanged', { index: 3, text: '$1F' });
+  state = reduce(state, 'cellJudged', { index: 3, text: '$1F', judgement: { kind: 'number', value: 31 } });
+  state = reduce(state, 'cellChanged', { index: 4, text: '12x' });
+  state = reduce(state, 'cellJudged', { index: 4, text: '12x', judgement: { kind: 'malformed', reason: 'Invalid numeric input.' } });
+  state = reduce(state, 'cellChanged', { index: 5, text: '7' });
+  state = reduce(state, 'cellJudged', { index: 5, text: '7', judgement: { kind: 'number', value: 7 } });
+  // A judgement of a text the cell no longer holds is dropped.
+  state = reduce(state, 'cellJudged', { index: 6, text: 'old', judgement: { kind: 'malformed', reason: 'x' } });
+  const cells = describe(state, texts).table.cells;
+  assert.deepEqual(cells.slice(3, 7).map((cell) => cell.mark), [
+    { kind: 'note', text: 'ⓘ Program přečte 31.' },
+    { kind: 'malformed', text: '⚠ Program to nepřečte jako číslo: Invalid numeric input.' },
+    null, null]);
+  assert.equal(cells[14].name, '2. řádek, x4');
+  // A changed cell is judged anew.
+  state = reduce(state, 'cellChanged', { index: 3, text: '$1E' });
+  assert.equal(describe(state, texts).table.cells[3].mark, null);
+});
+
+test('the view: a run on the table: its result by the table, or the focus on the cell it stopped at', () => {
+  const computing = ['runStarted', { id: 5, kind: 'typed', given: 112, fromTable: true }];
+  let state = after(['tableShown', { shown: true }], computing, ['runEnded', { code: 0, lastLine: 'Hlavni determinant je: 7' }]);
+  assert.equal(describe(state, texts).table.result, 'Hlavni determinant je: 7');
+  assert.equal(describe(state, texts).focus.target, 'compute');
+  state = after(['tableShown', { shown: true }], ['cellChanged', { index: 42, text: '4,5' }], computing,
+    ['runEnded', { code: 1, faulty: { number: 43, text: '4,5' }, canFix: true, reason: 'Invalid numeric input.' }]);
+  assert.equal(describe(state, texts).focus.target, 'cell-42');
+  assert.equal(describe(state, texts).table.cells[42].mark.kind, 'malformed');
+  assert.equal(describe(state, texts).table.result, null);
+});
+
+test('a pasted block: rows by line ends, cells by tabs, or else by blanks and semicolons', () => {
+  const Table = [
+    ['1\t2\t3\r\n4\t5\t6\r\n', [['1', '2', '3'], ['4', '5', '6']]],
+    ['1\t\t3\n', [['1', '', '3']]],  // a spreadsheet's empty cell stays
+    ['7;8  9\n-1 $1F', [['7', '8', '9'], ['-1', '$1F']]],
+    ['5 6', [['5', '6']]],
+    ['1\n2\n3', [['1'], ['2'], ['3']]],
+    ['1\r2\r', [['1'], ['2']]],
+  ];
+  for (const [text, rows] of Table) assert.deepEqual(pastedRows(text), rows, JSON.stringify(text));
+});
+
+test('a pasted block goes to the right and down; a single column, in reading order; the rest is left out', () => {
+  const at = (rows, index) => {
+    const { placed, left } = placeBlock(rows, index);
+    return { cells: placed.map(({ index: cell, text }) => `${cell}=${text}`), left };
+  };
+  assert.deepEqual(at([['1', '2'], ['3', '4']], 9), { cells: ['9=1', '10=2', '20=3', '21=4'], left: 0 });
+  assert.deepEqual(at([['1', '2', '3']], 9), { cells: ['9=1', '10=2'], left: 1 });
+  assert.deepEqual(at([['1'], ['2'], ['3']], 9), { cells: ['9=1', '10=2', '11=3'], left: 0 });
+  assert.deepEqual(at([['1'], ['2'], ['3']], 108), { cells: ['108=1', '109=2'], left: 1 });
+  assert.deepEqual(at([['1', '2'], ['3', '4']], 99), { cells: ['99=1', '100=2'], left: 2 });
+});
+
+test('the lines for the table: each cell in reading order, an empty one as 0, then the two Enters', () => {
+  const cells = Array.from({ length: 110 }, (_, i) => (i === 1 ? '' : String(i)));
+  const lines = tableLines(cells, (index) => cells[index] === '');
+  assert.equal(lines.length, 112);
+  assert.deepEqual(lines.slice(0, 3), [['0'], ['0'], ['2']]);
+  assert.deepEqual(lines.slice(-2), [[''], ['']]);
 });

@@ -1,0 +1,57 @@
+// The system as a table: ten rows of eleven cells (the ten coefficients,
+// then the number right of the equals sign), in the order the program
+// reads them. Pure functions: where a pasted block goes, and what the
+// program is given for the table. Which texts the program reads as
+// numbers is the program's own business: the page asks a run of it
+// (control.mjs, judge).
+
+export const RowCount = 10;
+export const ColumnCount = 11;
+export const CellCount = RowCount * ColumnCount;
+
+// A block of text as rows of cells: rows by line ends (CR LF or LF, a
+// last line end or none); cells by tabs where the text has any, as a
+// spreadsheet gives them, or else by blanks, tabs and semicolons.
+export function pastedRows(text) {
+  const lines = text.split(/\r\n|\n|\r/);
+  if (lines.length > 1 && lines[lines.length - 1] === '') lines.pop();
+  const byTabs = text.includes('\t');
+  return lines.map((line) => (byTabs ? line.split('\t') : line.split(/[ \t;]+/).filter((cell) => cell !== '')));
+}
+
+// Where ROWS go when pasted into cell AT: to the right and down from it,
+// or, for a single column of several numbers (one a line, as the
+// program's own input files are), in reading order from it. Returns the
+// cells filled ({ index, text }) and how many texts did not fit.
+export function placeBlock(rows, at) {
+  const placed = [];
+  let left = 0;
+  if (rows.length > 1 && rows.every((row) => row.length <= 1)) {
+    rows.forEach((row, i) => {
+      if (at + i < CellCount) placed.push({ index: at + i, text: row[0] ?? '' });
+      else left += 1;
+    });
+    return { placed, left };
+  }
+  const row0 = Math.floor(at / ColumnCount);
+  const column0 = at % ColumnCount;
+  rows.forEach((row, r) => {
+    row.forEach((text, c) => {
+      if (row0 + r < RowCount && column0 + c < ColumnCount) {
+        placed.push({ index: (row0 + r) * ColumnCount + column0 + c, text });
+      } else {
+        left += 1;
+      }
+    });
+  });
+  return { placed, left };
+}
+
+// The lines the program is given for the table: each cell's text as one
+// line in reading order, then the two Enters of the pauses. A cell with
+// no number in it, which the page shows as a grey 0 (EMPTY, as the
+// program judged it), is given as 0, so that the program does not pass
+// over its line to the next cell's.
+export function tableLines(cells, empty) {
+  return [...cells.map((text, index) => [empty(index) ? '0' : text]), [''], ['']];
+}
