@@ -378,6 +378,12 @@ bool HasExited(int Pid) {
 
 }  // namespace
 
+// How long a terminal run waits for what it waits for before it gives up:
+// a guard against a hang, far beyond what a run needs on a loaded machine
+// (wine, starting its console beside other tests, has taken over ten
+// seconds to show a line), and short of the test's own time limit.
+constexpr auto TerminalWaitLimit = std::chrono::seconds(40);
+
 TOutcome LaunchOnTerminal(const std::vector<std::string>& Command, const TTerminalRun& Run) {
     TOutcome Outcome;
     int ErrPipe[2];
@@ -412,7 +418,7 @@ TOutcome LaunchOnTerminal(const std::vector<std::string>& Command, const TTermin
     };
 
     if (Run.AwaitRawMode) {
-        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto Deadline = std::chrono::steady_clock::now() + TerminalWaitLimit;
         for (termios Now{}; tcgetattr(Slave, &Now) == 0 && (Now.c_lflag & ICANON) != 0;) {
             if (!Take(10) && HasExited(Pid)) break;
             if (std::chrono::steady_clock::now() > Deadline)
@@ -422,7 +428,7 @@ TOutcome LaunchOnTerminal(const std::vector<std::string>& Command, const TTermin
     }
     for (std::size_t Piece = 0; Piece < Run.Typed.size(); ++Piece) {
         if (Run.ReadyFor) {
-            const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            const auto Deadline = std::chrono::steady_clock::now() + TerminalWaitLimit;
             while (!Run.ReadyFor(Piece, Outcome.Stdout)) {
                 if (!Take(10) && HasExited(Pid)) break;
                 if (std::chrono::steady_clock::now() > Deadline)
@@ -434,7 +440,7 @@ TOutcome LaunchOnTerminal(const std::vector<std::string>& Command, const TTermin
         if (write(Master, Text.data(), Text.size()) != static_cast<ssize_t>(Text.size()))
             Fail("write to terminal");
     }
-    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto Deadline = std::chrono::steady_clock::now() + TerminalWaitLimit;
     while (!HasExited(Pid)) {
         Take(10);
         if (std::chrono::steady_clock::now() > Deadline) {

@@ -80,7 +80,8 @@ void Reap(int Pid, TOutcome& Outcome);
 // input and output are the terminal (echo off, output passed through
 // untouched), standard error a pipe unless StderrOnTerminal. Input is
 // typed in pieces; when ReadyFor is set, each piece waits until it
-// accepts what the terminal shows (at most ten seconds).
+// accepts what the terminal shows (a guard against a hang gives up after
+// 40 seconds).
 struct TTerminalRun {
     std::vector<std::string> Typed;
     bool StderrOnTerminal = false;
