@@ -12,7 +12,8 @@
 #  - eslint (with eslint-plugin-compat) and stylelint (with
 #    stylelint-no-unsupported-browser-features): the browser page's
 #    scripts and style against the oldest browsers it supports, which
-#    lint/web/package.json names (browserslist).
+#    lint/web/package.json names (browserslist), and that floor against
+#    what the page's policy lets compile (lint/web/floor.mjs).
 # Every finding fails the check; a finding that is not a fault is
 # suppressed where it stands, with its reason.
 #   lint.sh [BUILD_DIR]
@@ -128,6 +129,8 @@ cppcheck --quiet --error-exitcode=1 --inline-suppr --enable=warning,performance,
 echo "== eslint and stylelint: the page against its oldest browsers"
 "$web_tools/eslint" --config lint/web/eslint.config.mjs web/ || failed="$failed eslint"
 "$web_tools/stylelint" --config lint/web/stylelint.config.mjs web/page.css || failed="$failed stylelint"
+# The oldest Safari declared must run the module under the page's policy.
+node lint/web/floor.mjs || failed="$failed browser-floor"
 
 if [ -n "$failed" ]; then
     echo "make lint failed:$failed" >&2

@@ -8,6 +8,9 @@
 #                          and the example soustava.txt beside it, which
 #                          a WASI runtime's user needs as much
 #   web=PAGE               the browser page as rovnice-VERSION-web.html
+#   webapp=FOLDER          the installable app, the files of FOLDER in the
+#                          folder rovnice-VERSION-web of the zip
+#                          rovnice-VERSION-web.zip
 #   linux=ARCH,MACHINE,PROGRAM
 #                          a Debian package for Debian's architecture ARCH,
 #                          and a tarball for MACHINE, as uname -m prints it
@@ -63,6 +66,17 @@ windows_zip() {  # windows_zip NAME EXE
     (cd "$dir" && zip -q -X -D -9 "$out/rovnice-$version-$1.zip" rovnice.exe NAVOD.txt GUIDE.txt soustava.txt LICENSE.txt)
 }
 
+# The app for a web server: one folder, its files as the build made them.
+web_app_zip() {  # web_app_zip FOLDER
+    top=rovnice-$version-web
+    dir=$work/web/$top
+    mkdir -p "$dir"
+    for file in "$1"/*; do stage "$file" "$dir/${file##*/}" 644; done
+    chmod 755 "$dir"
+    settle "$work/web"
+    (cd "$work/web" && find "$top" | LC_ALL=C sort | zip -q -X -D -9 "$out/$top.zip" -@)
+}
+
 # Linux: the Debian package, and a tarball whose bin and share folders
 # copy as they are into ~/.local or /usr/local.
 linux_program() {  # linux_program ARCH MACHINE PROGRAM
@@ -91,6 +105,7 @@ for artifact in "$@"; do
         stage "$source/doc/soustava.txt" "$out/soustava.txt" 644
         ;;
     web=*) stage "$fields" "$out/rovnice-$version-web.html" 644 ;;
+    webapp=*) web_app_zip "$fields" ;;
     linux=*,*,*)
         rest=${fields#*,}
         linux_program "${fields%%,*}" "${rest%%,*}" "${rest#*,}"

@@ -2,16 +2,22 @@
 // the style and the page's modules inlined, the module (as base64, in a
 // data block that is never run) and the example built in, and a
 // Content-Security-Policy that lets nothing be fetched and nothing run
-// but these very script and style (by their hashes). The same inputs give
-// the same bytes.
-//   node build.mjs MODULE EXAMPLE VERSION OUTPUT
+// but these very script and style (by their hashes). With APP_FOLDER it
+// also makes the installable app there: the same page as index.html,
+// whose policy also lets it fetch from its own origin its manifest, its
+// icons and its service worker (app/sw.js), which keeps every file for
+// offline use. The same inputs give the same bytes.
+//   node build.mjs MODULE EXAMPLE VERSION OUTPUT [APP_FOLDER]
 import { createHash } from 'node:crypto';
 import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
+import { Icons, ThemeColour, iconPng } from './app/icons.mjs';
+import { scriptSource } from './policy.mjs';
+
 const here = dirname(fileURLToPath(import.meta.url));
-const [modulePath, examplePath, version, outputPath] = process.argv.slice(2);
+const [modulePath, examplePath, version, outputPath, appFolder] = process.argv.slice(2);
 if (!outputPath) {
   console.error('usage: node build.mjs MODULE EXAMPLE VERSION OUTPUT');
   process.exit(2);
@@ -68,21 +74,75 @@ const compactStyle = (style) =>
 const sha256 = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
 const moduleBase64 = readFileSync(modulePath).toString('base64');
 const example = readFileSync(examplePath, 'latin1');
-const script = `const ExampleText = ${JSON.stringify(example)};\n${bundle('main.mjs')}`;
 const style = compactStyle(readFileSync(join(here, 'page.css'), 'utf8'));
-const policy = [
-  "default-src 'none'",
-  `script-src ${sha256(script)} 'wasm-unsafe-eval'`,
-  `style-src ${sha256(style)}`,
-  "base-uri 'none'",
-  "form-action 'none'",
-].join('; ');
-const page = readFileSync(join(here, 'page.html'), 'utf8')
-  .replace('@CSP@', policy)
-  .replace('@VERSION@', version)
-  .replace('@STYLE@', () => style)
-  .replace('@MODULE@', () => moduleBase64)
-  .replace('@SCRIPT@', () => script);
+const modules = bundle('main.mjs');
+
+// The page, with PRELUDE before its modules, HEAD at the end of its head
+// and the policy's own sources for the app's files (OWN).
+function makePage({ prelude, head = '', own = [] }) {
+  const script = `${prelude}${modules}`;
+  const policy = [
+    "default-src 'none'",
+    `script-src ${sha256(script)} ${scriptSource}`,
+    `style-src ${sha256(style)}`,
+    ...own,
+    "base-uri 'none'",
+    "form-action 'none'",
+  ].join('; ');
+  return readFileSync(join(here, 'page.html'), 'utf8')
+    .replace('@CSP@', policy)
+    .replace('@HEAD@', () => head)
+    .replace('@VERSION@', version)
+    .replace('@STYLE@', () => style)
+    .replace('@MODULE@', () => moduleBase64)
+    .replace('@SCRIPT@', () => script);
+}
+
+const examplePrelude = `const ExampleText = ${JSON.stringify(example)};\n`;
+const page = makePage({ prelude: `${examplePrelude}const AppWorker = null;\n` });
 mkdirSync(dirname(outputPath), { recursive: true });
 writeFileSync(outputPath, page);
 console.log(`${outputPath}: ${Buffer.byteLength(page)} bytes`);
+
+if (appFolder) {
+  const title = 'rovnice: deset rovnic o deseti neznámých';
+  const head = [
+    '<link rel="manifest" href="manifest.webmanifest">',
+    `<meta name="theme-color" content="${ThemeColour}">`,
+    '<link rel="icon" href="icon-192.png">',
+    '<link rel="apple-touch-icon" href="apple-touch-icon.png">',
+  ].map((line) => `\n${line}`).join('');
+  const appPage = makePage({
+    prelude: `${examplePrelude}const AppWorker = 'sw.js';\n`,
+    head,
+    own: ["img-src 'self'", "manifest-src 'self'", "worker-src 'self'"],
+  });
+  const manifest = `${JSON.stringify({
+    name: title,
+    short_name: 'rovnice',
+    lang: 'cs',
+    start_url: './index.html',
+    scope: './',
+    display: 'standalone',
+    theme_color: ThemeColour,
+    background_color: '#ffffff',
+    icons: [
+      { src: 'icon-192.png', sizes: '192x192', type: 'image/png', purpose: 'any' },
+      { src: 'icon-512.png', sizes: '512x512', type: 'image/png', purpose: 'any' },
+      { src: 'icon-512.png', sizes: '512x512', type: 'image/png', purpose: 'maskable' },
+    ],
+  }, null, 2)}\n`;
+  const files = { 'index.html': appPage, 'manifest.webmanifest': manifest };
+  for (const [name, size] of Object.entries(Icons)) files[name] = iconPng(size);
+  // The worker's version: the program's, and the files' own hash, so
+  // that any change of a file makes a new version.
+  const digest = createHash('sha256');
+  for (const name of Object.keys(files).sort()) digest.update(name).update(files[name]);
+  const worker = readFileSync(join(here, 'app', 'sw.js'), 'utf8')
+    .replace('@VERSION@', `${version}-${digest.digest('hex').slice(0, 12)}`)
+    .replace('@FILES@', JSON.stringify(Object.keys(files).sort()));
+  files['sw.js'] = worker;
+  mkdirSync(appFolder, { recursive: true });
+  for (const [name, content] of Object.entries(files)) writeFileSync(join(appFolder, name), content);
+  console.log(`${appFolder}: ${Object.keys(files).length} files`);
+}

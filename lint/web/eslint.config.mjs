@@ -10,7 +10,7 @@ const { browserslist } = JSON.parse(readFileSync(new URL('package.json', import.
 export default [
   {
     // The page's build runs under node, and is no part of the page.
-    files: ['web/build.mjs'],
+    files: ['web/build.mjs', 'web/app/icons.mjs'],
     languageOptions: {
       ecmaVersion: 2022,
       sourceType: 'module',
@@ -19,13 +19,14 @@ export default [
     rules: js.configs.recommended.rules,
   },
   {
-    files: ['web/*.mjs'],
+    files: ['web/*.mjs', 'web/app/sw.js'],
     ignores: ['web/build.mjs'],
     languageOptions: {
       ecmaVersion: 2022,
       sourceType: 'module',
       globals: {
-        ExampleText: 'readonly',  // put before the page's script by its build
+        ExampleText: 'readonly', AppWorker: 'readonly',  // put before the page's script by its build
+        self: 'readonly', caches: 'readonly', fetch: 'readonly', Request: 'readonly',  // the app's worker
         window: 'readonly', document: 'readonly', navigator: 'readonly', performance: 'readonly',
         requestAnimationFrame: 'readonly', cancelAnimationFrame: 'readonly', setTimeout: 'readonly',
         URL: 'readonly', Blob: 'readonly', TextEncoder: 'readonly', TextDecoder: 'readonly', DataView: 'readonly', MessageChannel: 'readonly',

@@ -29,6 +29,7 @@ import {
   browserMemory,
   progress,
 } from './support.mjs';
+import { AppCases } from './app_cases.mjs';
 import { StateCases } from './state_cases.mjs';
 import { TableCases } from './table_cases.mjs';
 
@@ -668,4 +669,4 @@ const BasicCases = [
   },
 ];
 
-export const Cases = [...BasicCases, ...StateCases, ...TableCases];
+export const Cases = [...BasicCases, ...StateCases, ...TableCases, ...AppCases];

@@ -9,10 +9,11 @@
 //       a line per case and engine, ENGINE CASE, CASE being the case's
 //       name as a word, for the build's list of tests, and then the word
 //       measures for a case that measures
-//   node run.mjs start ENGINE STATE PAGE NATIVE_PROGRAM EXAMPLE BROWSER [MINIBROWSER XVFB_RUN]
+//   node run.mjs start ENGINE STATE PAGE APP NATIVE_PROGRAM EXAMPLE BROWSER [MINIBROWSER XVFB_RUN]
 //       starts the host of ENGINE's browser, whose state stands in the
 //       folder STATE, and returns once it is up; the cases run against
-//       the page that make web built (PAGE), opened from file://
+//       the page that make web built (PAGE), opened from file://, and
+//       its app (the folder APP), served on the loopback
 //   node run.mjs stop STATE
 //       ends the host, and the browser with it
 //   node run.mjs case STATE CASE
@@ -102,18 +103,19 @@ async function start(engine, state, ...settings) {
   console.log(`${engine}: started in ${Date.now() - started} ms`);
 }
 
-async function host(engine, state, pagePath, nativeProgram, example, browser, miniBrowser, xvfbRun) {
+async function host(engine, state, pagePath, appFolder, nativeProgram, example, browser, miniBrowser, xvfbRun) {
   const { launchEngine } = await import('./drivers.mjs');
   const { Cases } = await import('./cases.mjs');
   const { ServedUrl, startProxy } = await import('./proxy.mjs');
   const asked = [];
-  const proxy = await startProxy(readFileSync(pagePath), (request) => asked.push(request));
+  const proxy = await startProxy(readFileSync(pagePath), (request) => asked.push(request), appFolder);
   const launched = await launchEngine(engine, proxy.address, { browser, miniBrowser, xvfbRun });
   const url = pathToFileURL(resolve(pagePath)).href;
   const setting = {
     engine,
     url,
     servedUrl: ServedUrl,
+    app: { ...proxy.app, folder: resolve(appFolder) },
     example: resolve(example),
     axe: createRequire(import.meta.url).resolve('axe-core/axe.min.js'),
     native(bytes) {
@@ -135,14 +137,18 @@ async function host(engine, state, pagePath, nativeProgram, example, browser, mi
       const note = (await testCase.run(driver, { ...setting, scratch })) ?? '';
       const requests = driver.requests();
       if (requests) {
-        const others = requests.filter((request) => request !== url && request !== ServedUrl);
+        const others = requests.filter((request) => request !== url && request !== ServedUrl &&
+          !request.startsWith(proxy.app.url));
         if (others.length) throw new Error(`the page asked for ${others.join(', ')}`);
       }
       const fetched = await driver.evaluate(() => performance.getEntriesByType('resource').map((entry) => entry.name));
-      if (fetched.length) throw new Error(`the page fetched ${fetched.join(', ')}`);
+      const beyond = fetched.filter((name) => !name.startsWith(proxy.app.url));
+      if (beyond.length) throw new Error(`the page fetched ${beyond.join(', ')}`);
       if (asked.length) throw new Error(`the proxy was asked for ${asked.join(', ')}`);
       return { name: testCase.name, note };
     } finally {
+      proxy.app.serve(appFolder);
+      proxy.app.down(false);
       await driver.close().catch(() => {});
       rmSync(scratch, { recursive: true, force: true });
     }
