@@ -105,3 +105,6 @@ file(GLOB ROVNICE_MINIBROWSER_DIRS /usr/lib/*/webkit2gtk-4.1 /usr/libexec/webkit
 find_program(ROVNICE_MINIBROWSER MiniBrowser PATHS ${ROVNICE_MINIBROWSER_DIRS} NO_DEFAULT_PATH)
 find_program(ROVNICE_XVFB_RUN xvfb-run)
 find_program(ROVNICE_VALGRIND valgrind)
+# The system's own Python, whose python3-gi reads the accessibility tree
+# for the screen reader's test.
+find_program(ROVNICE_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)

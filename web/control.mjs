@@ -92,7 +92,7 @@ export class RunControl {
   }
 
   begin(input, started) {
-    this.stop();
+    this.stop({ replaced: true });
     this.runs += 1;
     const run = { id: this.runs, input, output: [], report: [], lines: [], held: [], blob: null, tail: '',
       controller: new AbortController() };
@@ -169,12 +169,13 @@ export class RunControl {
     }
   }
 
-  // Ends the current run at once; what it wrote stays.
-  stop() {
+  // Ends the current run at once; what it wrote stays. REPLACED: a new
+  // run takes its place.
+  stop({ replaced = false } = {}) {
     const { run } = this;
     if (!run || !['running', 'waiting'].includes(this.store.state.run?.phase)) return;
     run.controller.abort();
-    this.store.dispatch('runStopped', { given: run.input.given ?? 0 });
+    this.store.dispatch('runStopped', { given: run.input.given ?? 0, replaced });
     run.input.release();
   }
 

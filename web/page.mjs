@@ -10,6 +10,7 @@ import { isEmptyLine } from './entry.mjs';
 import { LineField } from './field.mjs';
 import { placeBlock, pastedRows, tableLines } from './grid.mjs';
 import { initialState, reduce } from './state.mjs';
+import { message } from './speech.mjs';
 import { TableView } from './table.mjs';
 import { pageTexts } from './texts.mjs';
 import { Transcript } from './transcript.mjs';
@@ -39,7 +40,9 @@ export function startPage({ compiled, exampleText }) {
   const row = document.querySelector('.buttons');
   const menu = element('more');
   const toggle = element('more-toggle');
-  const transcript = new Transcript(log, texts.cut);
+  // The program's lines since the screen reader's last message.
+  let heard = [];
+  const transcript = new Transcript(log, texts.cut, (kind, text) => heard.push(text));
 
   // The page's own words; the help names a phone's buttons where there is
   // no keyboard to press Ctrl on.
@@ -82,17 +85,95 @@ export function startPage({ compiled, exampleText }) {
       return state;
     },
     dispatch(name, payload) {
+      const before = state;
       state = reduce(state, name, payload);
-      apply(describe(state, texts));
+      const shown = describe(state, texts);
+      apply(shown);
+      announce(before, shown);
     },
   };
 
+  // What a screen reader hears, one message a moment (speech.mjs): the
+  // program's lines when it waits for the next, those lines and the
+  // status's words when a run ends, the words of a file's reading or of a
+  // paste into the table.
+  const speech = element('speech');
+  // A screen reader drops a live region's message that comes while it
+  // tells of a move of the focus, or just before a key is let go, so a
+  // message waits until the focus has stood and the keys have rested for
+  // a moment; messages that meet while one waits go together.
+  const FocusSettleMilliseconds = 400;
+  const KeySettleMilliseconds = 250;
+  let focusMovedAt = performance.now();  // the page's first focus comes with its first frame
+  let keyAt = -Infinity;
+  for (const type of ['keydown', 'keyup']) {
+    document.addEventListener(type, () => {
+      keyAt = performance.now();
+    }, true);
+  }
+  const waiting = [];
+  let timer = 0;
+  const say = () => {
+    const wait = Math.max(focusMovedAt + FocusSettleMilliseconds, keyAt + KeySettleMilliseconds) - performance.now();
+    if (wait > 0) {
+      timer = setTimeout(say, wait);
+      return;
+    }
+    timer = 0;
+    // The message arrives whole, as one element added to the region,
+    // which a screen reader says once (the whole of one text: of an
+    // element of several, it says the first); what it said before goes
+    // (and a removal is not said).
+    const said = document.createElement('div');
+    said.textContent = waiting.splice(0).join(' ');
+    speech.append(said);
+    while (speech.childElementCount > 2) speech.firstElementChild.remove();
+  };
+  const speak = (parts) => {
+    if (parts.length === 0) return;
+    waiting.push(...parts);
+    if (timer === 0) say();
+  };
+  // What the program asked last is also the field's description, which
+  // a screen reader says with the field whenever the focus comes to it:
+  // so the field tells where the dialogue stands, and the first prompt is
+  // heard with the field when the page opens, before its document is
+  // ready for a live region's message.
+  const fieldContext = element('field-context');
+  const announce = (before, shown) => {
+    const { run } = state;
+    if (run !== null && run.id !== before.run?.id) {
+      heard = [];
+      if (run.fileName !== null) speak([shown.status]);
+    } else if (run !== null && run.phase !== before.run?.phase) {
+      if (run.phase === 'waiting') {
+        const parts = message(heard, null, texts);
+        if (parts.length) fieldContext.textContent = parts.join(' ');
+        // The focus on its way to the field says it with the field.
+        if (document.activeElement === field) speak(parts);
+      } else if (!['running', 'waiting'].includes(run.phase) && !run.replaced) {
+        speak(message(heard, shown.status, texts));
+      } else {
+        return;
+      }
+      heard = [];
+    } else if (state.table.note !== null && state.table.note !== before.table.note) {
+      speak([shown.status]);
+    }
+  };
+
   // Puts the controls IDS into CONTAINER before BEFORE, in that order,
-  // moving none that already stands so.
+  // moving only those that do not stand there already: a control moved
+  // is taken out of the document and put back, and the focus on it, as a
+  // screen reader knows it, goes with it.
   const place = (container, ids, before) => {
-    const standing = [...container.children].filter((child) => ControlOrder.includes(child.id)).map((child) => child.id);
-    if (standing.join() === ids.join()) return;
-    for (const id of ids) container.insertBefore(element(id), before);
+    let at = container.firstElementChild;
+    for (const id of ids) {
+      while (at && at !== before && !ControlOrder.includes(at.id)) at = at.nextElementSibling;
+      const control = element(id);
+      if (at === control) at = at.nextElementSibling;
+      else container.insertBefore(control, at ?? before);
+    }
   };
 
   const apply = (shown) => {
@@ -101,10 +182,18 @@ export function startPage({ compiled, exampleText }) {
     body.dataset.waits = shown.body.waits;
     if (shown.body.exitCode === null) delete body.dataset.exitCode;
     else body.dataset.exitCode = shown.body.exitCode;
+    // The control that has the focus goes out of view, or stops acting,
+    // only once the focus has moved on: a screen reader that sees the
+    // focus go with its control tells nothing of where it lands.
+    const later = [];
+    const set = (item, name, value) => {
+      if (item === document.activeElement && value) later.push(() => { item[name] = value; });
+      else item[name] = value;
+    };
     for (const [id, control] of Object.entries(shown.controls)) {
       const button = element(id);
-      button.hidden = !control.shown;
-      button.disabled = !control.enabled;
+      set(button, 'hidden', !control.shown);
+      set(button, 'disabled', !control.enabled);
       if (control.label !== undefined) button.textContent = control.label;
     }
     // The row first, then the menu, each in the controls' own order.
@@ -112,7 +201,7 @@ export function startPage({ compiled, exampleText }) {
     place(menu, shown.menu, null);
     toggle.setAttribute('aria-expanded', String(shown.menuOpen));
     menu.classList.toggle('open', shown.menuOpen);
-    field.disabled = !shown.field.enabled;
+    set(field, 'disabled', !shown.field.enabled);
     if (shown.field.version !== applied.field) {
       applied.field = shown.field.version;
       lineField.set(shown.field.parts);
@@ -121,6 +210,7 @@ export function startPage({ compiled, exampleText }) {
     // reader says each change once.
     if (status.textContent !== shown.status) status.textContent = shown.status;
     // The table, or the console's transcript and field.
+    const built = tableView.cells === null && shown.table.shown;
     tableView.apply(shown.table);
     log.hidden = shown.table.shown;
     element('entry').hidden = shown.table.shown;
@@ -138,8 +228,19 @@ export function startPage({ compiled, exampleText }) {
     if (applied.ready && (shown.focus.version !== applied.focus || !canFocus(document.activeElement))) {
       applied.focus = shown.focus.version;
       const to = [shown.focus.target, ...shown.focus.fallbacks].map(target).find(canFocus);
-      if (to && document.activeElement !== to) to.focus();
+      const move = () => {
+        to.focus();
+        focusMovedAt = performance.now();
+      };
+      // Into what was made just now, a frame later: a screen reader hears
+      // of a focus on an element only once the browser has told it of
+      // the element.
+      if (to && document.activeElement !== to) {
+        if (built) requestAnimationFrame(move);
+        else move();
+      }
     }
+    for (const step of later) step();
     transcript.scrollToEnd();
   };
 

@@ -114,8 +114,9 @@ export const Actions = {
     return { ...ended, table: { ...table, judged }, ...wantFocus(state, `cell-${cell}`) };
   },
 
-  runStopped(state, { given = state.run.given }) {
-    return { ...state, run: { ...state.run, phase: 'stopped', given }, ...wantFocus(state, 'again') };
+  // REPLACED: a new run stops it, which says what it is itself.
+  runStopped(state, { given = state.run.given, replaced = false }) {
+    return { ...state, run: { ...state.run, phase: 'stopped', given, replaced }, ...wantFocus(state, 'again') };
   },
 
   runBroken(state, { failure }) {

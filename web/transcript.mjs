@@ -10,10 +10,12 @@ import { showLine } from './entry.mjs';
 const EchoLimit = 4096;  // characters of a typed line shown
 
 export class Transcript {
-  // cutNote(count): the page's words for the characters not shown.
-  constructor(log, cutNote) {
+  // cutNote(count): the page's words for the characters not shown;
+  // onLine(kind, text): told of each line of the program's as it ends.
+  constructor(log, cutNote, onLine = () => {}) {
     this.log = log;
     this.cutNote = cutNote;
+    this.onLine = onLine;
     this.open = { out: null, report: null };
     this.scrolling = false;
   }
@@ -47,6 +49,7 @@ export class Transcript {
       const shown = last ? piece : piece.replace(/\r$/, '');
       line.textContent += shown;
       this.open[kind] = last ? line : null;
+      if (!last) this.onLine(kind, line.textContent);
     });
     this.scrollToEnd();
   }

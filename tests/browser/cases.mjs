@@ -498,7 +498,12 @@ const BasicCases = [
         send: document.getElementById('send').textContent,
         status: document.getElementById('status').textContent,
         log: document.getElementById('transcript').getAttribute('role'),
-        statusRole: document.getElementById('status').getAttribute('role'),
+        logLive: document.getElementById('transcript').getAttribute('aria-live'),
+        // What a screen reader hears comes from one polite region, and the
+        // field says the program's latest prompt as its description.
+        speech: document.getElementById('speech').getAttribute('aria-live'),
+        described: document.getElementById(document.getElementById('line').getAttribute('aria-describedby'))
+          ?.textContent,
         label: document.querySelector('label[for="line"]')?.textContent,
         fieldSize: parseFloat(getComputedStyle(document.getElementById('line')).fontSize),
         jspi: typeof WebAssembly.Suspending,
@@ -517,7 +522,9 @@ const BasicCases = [
       }));
       assert.deepEqual(
         { ...page, jspi: undefined },
-        { lang: 'cs', send: 'Odeslat', status: 'Program čeká na vstup.', log: 'log', statusRole: 'status',
+        { lang: 'cs', send: 'Odeslat', status: 'Program čeká na vstup.', log: 'log', logLive: 'off', speech: 'polite',
+          described: '10 rovnic o 10ti neznamych Po stisknuti entru zadavej postupne z leva do prava bez neznamych ' +
+            'Prvni radek:',
           label: 'Vstup', fieldSize: 16, jspi: undefined, kept: 0 },
       );
       return `WebAssembly.Suspending: ${page.jspi}`;

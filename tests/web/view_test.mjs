@@ -11,6 +11,7 @@ import { ControlZMark } from '../../web/entry.mjs';
 import { placeBlock, pastedRows, tableLines } from '../../web/grid.mjs';
 import { initialState, reduce } from '../../web/state.mjs';
 import { pageTexts } from '../../web/texts.mjs';
+import * as speech from '../../web/speech.mjs';
 import { describe } from '../../web/view.mjs';
 
 const texts = pageTexts(['cs']);
@@ -279,4 +280,16 @@ test('the lines for the table: each cell in reading order, an empty one as 0, th
   assert.equal(lines.length, 112);
   assert.deepEqual(lines.slice(0, 3), [['0'], ['0'], ['2']]);
   assert.deepEqual(lines.slice(-2), [[''], ['']]);
+});
+
+test('what a screen reader hears: a few lines whole, a burst as its count and last line, then the words', () => {
+  const { message } = speech;
+  assert.deepEqual(message(['Za rovnitkem je cislo: ', '', 'Druhy radek: '], null, texts),
+    ['Za rovnitkem je cislo:', 'Druhy radek:']);
+  const burst = ['', '', 'Vypocet "DETERMINANTU" :', '', ...Array(6).fill('Mezisoucet: 1'), '-'.repeat(31),
+    'Hlavni determinant je: 1'];
+  assert.deepEqual(message(burst, 'Program skončil s návratovým kódem 0.', texts),
+    ['Program vypsal 9 řádků, poslední: Hlavni determinant je: 1', 'Program skončil s návratovým kódem 0.']);
+  assert.deepEqual(message([], 'Program byl zastaven. Jeho dosavadní výstup zůstal.', texts),
+    ['Program byl zastaven. Jeho dosavadní výstup zůstal.']);
 });
