@@ -84,6 +84,12 @@ def host(state, page):
     env["DISPLAY"] = f":{display}"
     start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], "atspi")
     wait_for_bus_name(env, "org.a11y.Bus")
+    # Orca gives up at once where it finds no registry on that bus yet,
+    # which the bus starts on the first question to it.
+    probe = ("import gi; gi.require_version('Atspi', '2.0'); from gi.repository import Atspi; "
+             "import sys; sys.exit(0 if Atspi.get_desktop(0).get_name() == 'main' else 1)")
+    wait_for(lambda: subprocess.run(["/usr/bin/python3", "-c", probe], env=env, capture_output=True).returncode == 0,
+             "the accessibility registry to answer")
 
     # speech-dispatcher with one output module of its own, which writes
     # each text to a file: no sound device is needed, and what reaches
@@ -333,10 +339,18 @@ class Session:
         subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--class", "firefox", "windowsize", "%@",
                         str(width), "1000", "windowfocus", "--sync", "%@"], check=True, capture_output=True)
         # The address goes in once the address bar has the focus: before
-        # that, each letter would be a key of Orca's in the page.
-        self.set_mark()
-        self.keys("ctrl+l")
-        self.wait_said(r"enter address", "Orca to tell of the address bar")
+        # that, each letter would be a key of Orca's in the page. A
+        # browser just started may not have its window's bar yet, and
+        # let the key pass by.
+        for attempt in range(3):
+            self.set_mark()
+            self.keys("ctrl+l")
+            try:
+                self.wait_said(r"enter address", "Orca to tell of the address bar", limit=10)
+                break
+            except AssertionError:
+                if attempt == 2:
+                    raise
         self.type(f"file://{self.state['page']}", delay=2)
         self.set_mark()
         self.keys("Return")

@@ -1,12 +1,19 @@
 #!/bin/sh
-# Starts or stops the wine server that the Windows end-to-end tests share.
-# A server kept running spares each run its start (seconds, not
-# milliseconds), and a server started here holds none of a test's pipes.
-#   wineserver.sh start|stop WINESERVER WINE
+# Makes the wine prefix that the Windows end-to-end tests share, or starts
+# or stops their wine server. A fresh prefix takes wine about 10 s to
+# fill, so the tests' build makes it once; a server kept running spares
+# each run its start (seconds, not milliseconds), and a server started
+# here holds none of a test's pipes.
+#   wineserver.sh prefix|start|stop WINESERVER WINE
 set -eu
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree=d;mshtml=d"  # no runtime installers in a fresh prefix
 case $1 in
+prefix)
+    "$3" wineboot -i < /dev/null > /dev/null 2>&1
+    "$2" -k < /dev/null > /dev/null 2>&1 || true  # which saves the registry as it stops
+    echo "wine prefix made: $WINEPREFIX"
+    ;;
 start)
     mkdir -p "$WINEPREFIX"
     "$2" -k < /dev/null > /dev/null 2>&1 || true  # one left from an earlier run...
