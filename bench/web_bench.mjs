@@ -42,7 +42,7 @@ const greeting = ['10 rovnic o 10ti neznamych', '', '', 'Po stisknuti entru zada
   .map((line) => `<div class="line out">${line}</div>`).join('');
 const pageFloorText = page.toString('latin1')
   .replace(/<script type="application\/wasm;base64" id="module">[^<]*<\/script>/, '')
-  .replace(/<script type="module">[^]*?<\/script>/, '')
+  .replace(/<script type="module"[^>]*>[^]*?<\/script>/, '')
   .replace(/(<div id="transcript"[^>]*>)/, `$1${greeting}`);
 const pageFloor = `${pageFloorText}<!--${'x'.repeat(Math.max(0, page.length - pageFloorText.length - 8))}-->\n`;
 const pageFloorPath = join(scratch, 'page-floor.html');

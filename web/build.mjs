@@ -15,6 +15,7 @@ import { fileURLToPath } from 'node:url';
 
 import { Icons, ThemeColour, iconPng } from './app/icons.mjs';
 import { scriptSource } from './policy.mjs';
+import { pageTexts } from './texts.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const [modulePath, examplePath, version, outputPath, appFolder] = process.argv.slice(2);
@@ -71,6 +72,12 @@ const compactStyle = (style) =>
     .replace(/\s*([{}:;,])\s*/g, '$1')
     .trim();
 
+// The page's first words stand in its markup, in Czech, as a keyboard's
+// user waiting for the first number reads them: the script changes them
+// only for another language or a touch screen, so the first frame lays
+// out what it shows.
+const firstWords = pageTexts(['cs']);
+
 const sha256 = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
 const moduleBase64 = readFileSync(modulePath).toString('base64');
 const example = readFileSync(examplePath, 'latin1');
@@ -93,6 +100,8 @@ function makePage({ prelude, head = '', own = [] }) {
     .replace('@CSP@', policy)
     .replace('@HEAD@', () => head)
     .replace('@VERSION@', version)
+    .replace('@HELP@', () => firstWords.help)
+    .replace('@STATUS@', () => firstWords.waiting)
     .replace('@STYLE@', () => style)
     .replace('@MODULE@', () => moduleBase64)
     .replace('@SCRIPT@', () => script);

@@ -5,7 +5,11 @@
 // single page, are put before this by the build. The module is small, so
 // it is compiled at once: sooner than a compile in the background, which
 // is kept for an engine that refuses a large module on the main thread
-// (with a RangeError).
+// (with a RangeError). The script stands in the head and holds the first
+// frame until it has run (blocking="render"; it runs, as any module, once
+// the page is parsed): so the first frame shows the program's greeting
+// rather than an empty console laid out once for nothing. An engine
+// without that attribute draws the empty console first, as before.
 import { startPage } from './page.mjs';
 
 function compileModule(bytes) {
@@ -16,9 +20,17 @@ function compileModule(bytes) {
   }
 }
 
-const text = atob(document.getElementById('module').textContent);
-const moduleBytes = new Uint8Array(text.length);
-for (let i = 0; i < text.length; ++i) moduleBytes[i] = text.charCodeAt(i);
+// Decoded by the engine where it can (a loop of the page's own takes
+// milliseconds before it is compiled).
+function decodeBase64(text) {
+  if (typeof Uint8Array.fromBase64 === 'function') return Uint8Array.fromBase64(text);
+  const binary = atob(text);
+  const bytes = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+  return bytes;
+}
+
+const moduleBytes = decodeBase64(document.getElementById('module').textContent);
 startPage({ compiled: compileModule(moduleBytes), exampleText: ExampleText });
 // The installed app keeps its files for offline use (app/sw.js), and asks
 // at every load whether the server has a new version (offline it cannot,

@@ -45,19 +45,23 @@ export function startPage({ compiled, exampleText }) {
   const transcript = new Transcript(log, texts.cut, (kind, text) => heard.push(text));
 
   // The page's own words; the help names a phone's buttons where there is
-  // no keyboard to press Ctrl on.
-  document.documentElement.lang = texts.lang;
-  document.title = texts.title;
-  element('title').textContent = texts.title;
+  // no keyboard to press Ctrl on. The markup has the Czech ones: only
+  // what differs is written, so that the first frame is laid out once.
+  const write = (node, text) => {
+    if (node.textContent !== text) node.textContent = text;
+  };
+  if (document.documentElement.lang !== texts.lang) document.documentElement.lang = texts.lang;
+  if (document.title !== texts.title) document.title = texts.title;
+  write(element('title'), texts.title);
   log.setAttribute('aria-label', texts.transcript);
-  element('line-label').textContent = texts.line;
+  write(element('line-label'), texts.line);
   element('progress').setAttribute('aria-label', texts.progress);
   const words = { send: 'send', end: 'end', stop: 'stop', 'more-toggle': 'more', open: 'open', compute: 'compute',
     example: 'example', save: 'save', 'save-input': 'saveInput', again: 'again' };
-  for (const [id, word] of Object.entries(words)) element(id).textContent = texts[word];
+  for (const [id, word] of Object.entries(words)) write(element(id), texts[word]);
   const touch = window.matchMedia('(pointer: coarse)');
   const showHelp = () => {
-    element('help').textContent = touch.matches ? texts.touchHelp : texts.help;
+    write(element('help'), touch.matches ? texts.touchHelp : texts.help);
   };
   showHelp();
   touch.addEventListener?.('change', showHelp);
@@ -194,7 +198,7 @@ export function startPage({ compiled, exampleText }) {
       const button = element(id);
       set(button, 'hidden', !control.shown);
       set(button, 'disabled', !control.enabled);
-      if (control.label !== undefined) button.textContent = control.label;
+      if (control.label !== undefined) write(button, control.label);
     }
     // The row first, then the menu, each in the controls' own order.
     place(row, shown.row, toggle);
@@ -215,7 +219,7 @@ export function startPage({ compiled, exampleText }) {
     log.hidden = shown.table.shown;
     element('entry').hidden = shown.table.shown;
     element('table-result').hidden = !shown.table.shown || shown.table.result === null;
-    element('table-result').textContent = shown.table.result ?? '';
+    write(element('table-result'), shown.table.result ?? '');
     element('reading').hidden = shown.reading === null;
     if (shown.reading !== null) {
       element('progress').max = shown.reading.max;

@@ -106,8 +106,15 @@ def host(state, page):
                    'AddVoice "cs" "MALE1" "cs"\nAddVoice "en" "MALE1" "en"\n')
     start(["speech-dispatcher", "-s", "-t", "0", "-C", config, "-L", state], "speechd")
 
+    # Orca finds another Orca by its processes, and --replace ends it: a
+    # PID namespace of its own keeps the others out of sight, where this
+    # may make one. (Orca alone: an X server in one would take the lock
+    # of another namespace's display for a stale one.)
     debug = os.path.join(state, "orca.debug")
-    start(["/usr/bin/python3", os.path.abspath(__file__), "orca", debug], "orca")
+    command = ["/usr/bin/python3", os.path.abspath(__file__), "orca", debug]
+    if os.geteuid() == 0 and shutil.which("unshare"):
+        command = ["unshare", "--pid", "--fork", "--mount-proc", "--kill-child"] + command
+    start(command, "orca")
     wait_for(lambda: os.path.exists(debug) and "Screen reader on" in open(debug, errors="replace").read(),
              "Orca to start")
 
@@ -124,7 +131,13 @@ def host(state, page):
     with open(os.path.join(profile, "user.js"), "w") as user:
         for name, value in prefs.items():
             user.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
-    start(["firefox-esr", "--no-remote", "--profile", profile, "--window-size", "1280,1000", "about:blank"], "firefox")
+    start(["firefox-esr", "--no-remote", "--profile", profile, "--window-size", "1280,1000", f"file://{page}"],
+          "firefox")
+
+    # Ready once the browser has shown the page and Orca has told of its
+    # field: the first case then meets a browser warmed up like the rest.
+    wait_for(lambda: re.search(r"SPEECH OUTPUT: 'Vstup entry", open(debug, errors="replace").read()),
+             "Orca to tell of the page's field", limit=60)
 
     with open(os.path.join(state, "state.json"), "w") as out:
         json.dump({"page": page, "debug": debug, "spoken": spoken,
@@ -196,21 +209,21 @@ def start(state, page):
         with open(os.path.join(state, "skipped"), "w") as out:
             out.write(reason)
         skip(reason)
-    # Orca finds another Orca by its processes: a PID namespace of its own
-    # keeps the others out of sight, where this may make one.
     command = ["dbus-run-session", "--", "/usr/bin/python3", os.path.abspath(__file__), "host", state,
                os.path.abspath(page)]
-    if os.geteuid() == 0 and shutil.which("unshare"):
-        command = ["unshare", "--pid", "--fork", "--mount-proc"] + command
     child = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                              stderr=open(os.path.join(state, "host.log"), "w"), start_new_session=True)
-    # Its group, as this machine numbers it: the host's own number may be
-    # of another namespace.
     with open(os.path.join(state, "group"), "w") as out:
         out.write(str(child.pid))
     said = child.stdout.readline().decode().strip()
     if said != "ready":
-        print(open(os.path.join(state, "host.log")).read())
+        # What each part of the stack said, to tell which one failed.
+        for name in sorted(os.listdir(state)):
+            if name.endswith(".log"):
+                with open(os.path.join(state, name), errors="replace") as source:
+                    lines = [line for line in source if "ignoring unknown child" not in line]
+                print(f"---- {name}, its last lines of {len(lines)}:")
+                sys.stdout.write("".join(lines[-30:]))
         sys.exit(1)
     child.stdout.close()
     print("the screen reader's stack is up")
@@ -338,23 +351,19 @@ class Session:
         # once it is given it again after a change of size.)
         subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--class", "firefox", "windowsize", "%@",
                         str(width), "1000", "windowfocus", "--sync", "%@"], check=True, capture_output=True)
-        # The address goes in once the address bar has the focus: before
-        # that, each letter would be a key of Orca's in the page. A
-        # browser just started may not have its window's bar yet, and
-        # let the key pass by.
+        # The browser holds the page from its start: each case reloads it
+        # (typing its address would cost a key of Orca's a letter). A
+        # browser just started may let the first key pass by; a second
+        # press only loads the page once more.
         for attempt in range(3):
             self.set_mark()
-            self.keys("ctrl+l")
+            self.keys("F5")
             try:
-                self.wait_said(r"enter address", "Orca to tell of the address bar", limit=10)
+                self.wait_said(r"Vstup entry", "Orca to tell of the field", limit=10)
                 break
             except AssertionError:
                 if attempt == 2:
                     raise
-        self.type(f"file://{self.state['page']}", delay=2)
-        self.set_mark()
-        self.keys("Return")
-        self.wait_said(r"Vstup entry", "Orca to tell of the field")
         # Without a window manager, Orca leaves focus mode once the window
         # takes the focus: the focus goes off the field and back, and the
         # typing waits until Orca is in the field again, in focus mode.

@@ -200,7 +200,10 @@ async function launchWebKit(proxy, { browser: webDriver, miniBrowser, xvfbRun })
   const driver = spawn(xvfbRun, ['-a', webDriver, `--port=${port}`], {
     stdio: ['ignore', 'ignore', 'pipe'],
     detached: true,  // its own process group, so that xvfb goes with it
-    env: { ...process.env, LANGUAGE: 'cs', LANG: 'C.UTF-8' },
+    // Painting on the CPU: under Xvfb, WebKit's GPU painting runs on
+    // Mesa's software GL, whose crash there once ended the browser
+    // mid-case.
+    env: { ...process.env, LANGUAGE: 'cs', LANG: 'C.UTF-8', WEBKIT_SKIA_ENABLE_CPU_RENDERING: '1' },
   });
   let stderr = '';
   driver.stderr.on('data', (chunk) => {
