@@ -66,7 +66,12 @@ tree=$unpacked/rovnice-$version
 [ ! -e "$tree/.git" ] || fail "the source tarball holds .git"
 export GIT_CEILING_DIRECTORIES="$work"
 start=$(now)
-(cd "$tree" && make test > "$work/tarball-test.log" 2>&1) || { tail -40 "$work/tarball-test.log" >&2; fail "make test in the unpacked tarball"; }
+(cd "$tree" && make test > "$work/tarball-test.log" 2>&1) || {
+    # Each failed test with what it printed, then ctest's summary.
+    grep -E -A60 '\*\*\*(Failed|Timeout|Exception)' "$work/tarball-test.log" | head -300 >&2
+    sed -n '/tests passed/,/^Skipped/p' "$work/tarball-test.log" >&2
+    fail "make test in the unpacked tarball"
+}
 grep -E "tests passed|tests failed" "$work/tarball-test.log"
 echo "make test in the unpacked tarball: $(($(now) - start)) s"
 
