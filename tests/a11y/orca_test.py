@@ -79,8 +79,19 @@ def host(state, page):
     start(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"], "xvfb",
           pass_fds=(write,))
     os.close(write)
-    display = os.read(read, 32).decode().strip()
+    # It writes the number and its line end apart, and dies if the pipe
+    # is closed between the two: read to the line's end, or to the end
+    # of the pipe where it died.
+    said = b""
+    while not said.endswith(b"\n"):
+        piece = os.read(read, 32)
+        if not piece:
+            break
+        said += piece
     os.close(read)
+    display = said.decode().strip()
+    if not display:
+        raise AssertionError("Xvfb gave no display: see xvfb.log")
     env["DISPLAY"] = f":{display}"
     start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], "atspi")
     wait_for_bus_name(env, "org.a11y.Bus")
@@ -403,9 +414,9 @@ def case(name):
 def opening(session):
     """On opening: the field "Vstup", and with it the program's greeting,
     its instruction and its first prompt."""
-    session.set_mark()
     session.open()
-    said = " ".join(session.said())
+    # The field's description follows its name by a moment.
+    said = " ".join(session.wait_said(r"Prvni radek:"))
     assert "Vstup" in said, said
     for words in ("10 rovnic o 10ti neznamych", "Po stisknuti entru zadavej", "Prvni radek:"):
         assert words in said, f"{words!r} not heard: {said!r}"
