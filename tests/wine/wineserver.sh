@@ -10,6 +10,12 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree=d;mshtml=d"  # no runtime installers in a fresh prefix
 case $1 in
 prefix)
+    # A server still up for an earlier prefix at this path (removed with
+    # its build tree a moment ago, its folder's number given anew) would
+    # answer for this one.
+    mkdir -p "$WINEPREFIX"
+    "$2" -k < /dev/null > /dev/null 2>&1 || true
+    "$2" -w < /dev/null > /dev/null 2>&1 || true
     "$3" wineboot -i < /dev/null > /dev/null 2>&1
     "$2" -k < /dev/null > /dev/null 2>&1 || true  # which saves the registry as it stops
     echo "wine prefix made: $WINEPREFIX"
