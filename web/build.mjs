@@ -75,7 +75,7 @@ const compactStyle = (style) =>
 // The page's first words stand in its markup, in Czech, as a keyboard's
 // user waiting for the first number reads them: the script changes them
 // only for another language or a touch screen, so the first frame lays
-// out what it shows.
+// out what it shows. The app's name is the Czech title too.
 const firstWords = pageTexts(['cs']);
 
 const sha256 = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
@@ -114,7 +114,6 @@ writeFileSync(outputPath, page);
 console.log(`${outputPath}: ${Buffer.byteLength(page)} bytes`);
 
 if (appFolder) {
-  const title = 'rovnice: deset rovnic o deseti neznámých';
   const head = [
     '<link rel="manifest" href="manifest.webmanifest">',
     `<meta name="theme-color" content="${ThemeColour}">`,
@@ -127,7 +126,7 @@ if (appFolder) {
     own: ["img-src 'self'", "manifest-src 'self'", "worker-src 'self'"],
   });
   const manifest = `${JSON.stringify({
-    name: title,
+    name: firstWords.title,
     short_name: 'rovnice',
     lang: 'cs',
     start_url: './index.html',

@@ -212,7 +212,7 @@ export function startPage({ compiled, exampleText }) {
     }
     // The status is set only when its words change, so that a screen
     // reader says each change once.
-    if (status.textContent !== shown.status) status.textContent = shown.status;
+    write(status, shown.status);
     // The table, or the console's transcript and field.
     const built = tableView.cells === null && shown.table.shown;
     tableView.apply(shown.table);

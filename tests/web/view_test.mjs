@@ -11,7 +11,7 @@ import { ControlZMark } from '../../web/entry.mjs';
 import { placeBlock, pastedRows, tableLines } from '../../web/grid.mjs';
 import { initialState, reduce } from '../../web/state.mjs';
 import { pageTexts } from '../../web/texts.mjs';
-import * as speech from '../../web/speech.mjs';
+import { message } from '../../web/speech.mjs';
 import { describe } from '../../web/view.mjs';
 
 const texts = pageTexts(['cs']);
@@ -283,7 +283,6 @@ test('the lines for the table: each cell in reading order, an empty one as 0, th
 });
 
 test('what a screen reader hears: a few lines whole, a burst as its count and last line, then the words', () => {
-  const { message } = speech;
   assert.deepEqual(message(['Za rovnitkem je cislo: ', '', 'Druhy radek: '], null, texts),
     ['Za rovnitkem je cislo:', 'Druhy radek:']);
   const burst = ['', '', 'Vypocet "DETERMINANTU" :', '', ...Array(6).fill('Mezisoucet: 1'), '-'.repeat(31),
