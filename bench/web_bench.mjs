@@ -3,17 +3,20 @@
 // shows the greeting. The bare floor is a page of the same size that
 // shows the same two lines (the greeting and the instruction) with no
 // markup, style or module at all; the page's floor is the page itself,
-// its markup and style, with its scripts taken out and those lines
-// written in, padded to the same size. Against the bare floor the ratio
-// holds the markup and the style; against the page's, the program's own
-// start alone.
+// its markup and style (which hold the program's first lines, as the
+// page's build draws them), with its scripts taken out, padded to the
+// same size. Against the bare floor the ratio holds the markup and the
+// style; against the page's, what the page's scripts hold up the first
+// frame with. Then the page ready for input (the program waits, and the
+// field has the focus) against the page's floor: the program's start,
+// which comes after the first frame.
 //   node web_bench.mjs PUPPETEER_DIR PAGE RUNS NATIVE_PROGRAM CHROMIUM
 // A tab of its own for each run; medians; ratio = page / floor.
 // Then the page against the native program on the same large inputs: a
 // pasted line of 4 MiB and a file of 256 MiB, from the paste or the
 // file's choice to the run's end; ratio = page / native.
 import { spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -38,12 +41,12 @@ const floorHead =
 const floor = `${floorHead}${'x'.repeat(Math.max(0, page.length - floorHead.length - 4))}-->\n`;
 const floorPath = join(scratch, 'floor.html');
 writeFileSync(floorPath, floor);
-const greeting = ['10 rovnic o 10ti neznamych', '', '', 'Po stisknuti entru zadavej postupne z leva do prava bez neznamych']
-  .map((line) => `<div class="line out">${line}</div>`).join('');
 const pageFloorText = page.toString('latin1')
   .replace(/<script type="application\/wasm;base64" id="module">[^<]*<\/script>/, '')
-  .replace(/<script type="module"[^>]*>[^]*?<\/script>/, '')
-  .replace(/(<div id="transcript"[^>]*>)/, `$1${greeting}`);
+  .replace(/<script type="module"[^>]*>[^]*?<\/script>/, '');
+if (!/<div id="transcript"[^>]*><div class="line out">10 rovnic o 10ti neznamych<\/div>/.test(pageFloorText)) {
+  throw new Error(`${pagePath} does not draw the greeting in its markup`);
+}
 const pageFloor = `${pageFloorText}<!--${'x'.repeat(Math.max(0, page.length - pageFloorText.length - 8))}-->\n`;
 const pageFloorPath = join(scratch, 'page-floor.html');
 writeFileSync(pageFloorPath, Buffer.from(pageFloor, 'latin1'));
@@ -60,8 +63,23 @@ const watch = () => {
       requestAnimationFrame(() => resolve(performance.now()));
     }).observe(document, { childList: true, subtree: true, characterData: true });
   });
+  window.__ready = new Promise((resolve) => {
+    const ready = () => {
+      if (document.body?.dataset.state !== 'waiting' || document.activeElement?.id !== 'line') return;
+      observer.disconnect();
+      document.removeEventListener('focusin', ready, true);
+      requestAnimationFrame(() => resolve(performance.now()));
+    };
+    const observer = new MutationObserver(ready);
+    observer.observe(document, { subtree: true, attributes: true, attributeFilter: ['data-state'] });
+    document.addEventListener('focusin', ready, true);
+  });
 };
 
+// Czech first, as a Czech user's browser asks for it: the page then
+// shows the words its floor shows.
+mkdirSync(join(scratch, 'profile', 'Default'), { recursive: true });
+writeFileSync(join(scratch, 'profile', 'Default', 'Preferences'), JSON.stringify({ intl: { accept_languages: 'cs' } }));
 const browser = await puppeteer.launch({
   executablePath: chromium,
   headless: true,
@@ -69,11 +87,12 @@ const browser = await puppeteer.launch({
   args: [...(process.getuid?.() === 0 ? ['--no-sandbox'] : []), '--disable-background-networking', '--disable-component-update', '--no-first-run',
     '--proxy-server=http://127.0.0.1:9', '--proxy-bypass-list=<-loopback>'],
 });
-const timeOf = async (path) => {
+const timeOf = async (path, ready) => {
   const tab = await browser.newPage();
   await tab.evaluateOnNewDocument(watch);
   await tab.goto(pathToFileURL(resolve(path)).href);
   const at = await tab.evaluate(() => window.__greeting);
+  if (ready) ready.push(await tab.evaluate(() => window.__ready));
   await tab.close();
   return at;
 };
@@ -85,10 +104,11 @@ const median = (values) => {
 
 const paths = { page: pagePath, floor: floorPath, pageFloor: pageFloorPath };
 const times = { page: [], floor: [], pageFloor: [] };
+const ready = [];
 for (let warm = 0; warm < 3; ++warm) for (const path of Object.values(paths)) await timeOf(path);
 const orders = [['page', 'floor', 'pageFloor'], ['floor', 'pageFloor', 'page'], ['pageFloor', 'page', 'floor']];
 for (let run = 0; run < runs; ++run) {
-  for (const which of orders[run % 3]) times[which].push(await timeOf(paths[which]));
+  for (const which of orders[run % 3]) times[which].push(await timeOf(paths[which], which === 'page' ? ready : null));
 }
 
 // The large inputs: a line of "5 " pairs, then the end of the input.
@@ -159,7 +179,10 @@ console.log(`The browser page in Chromium, navigation to the greeting on screen 
 console.log(`  time     page  ${median(times.page).toFixed(1).padStart(9)} ms   bare floor ${median(times.floor)
   .toFixed(1).padStart(9)} ms   ratio ${ratio.toFixed(3)} (aim <= ${aim})`);
 console.log(`  time     page  ${median(times.page).toFixed(1).padStart(9)} ms   page floor ${median(times.pageFloor)
-  .toFixed(1).padStart(9)} ms   ratio ${ownRatio.toFixed(3)} (aim <= ${ownAim}: the program's own start)`);
+  .toFixed(1).padStart(9)} ms   ratio ${ownRatio.toFixed(3)} (aim <= ${ownAim}: what the scripts hold it up by)`);
+console.log(`  ready    page  ${median(ready).toFixed(1).padStart(9)} ms   page floor ${median(times.pageFloor)
+  .toFixed(1).padStart(9)} ms   ratio ${(median(ready) / median(times.pageFloor)).toFixed(3)} ` +
+  '(the program started after the first frame, waiting for input)');
 console.log(`  size     ${page.length} bytes (aim <= ${96 * 1024}); the floor pages the same`);
 if (inputs.length) console.log('The browser page against the native program on the same input, to the run\'s end (3 runs each)');
 for (const { name, page: pageMs, native } of inputs) {

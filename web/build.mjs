@@ -14,8 +14,11 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { Icons, ThemeColour, iconPng } from './app/icons.mjs';
+import { TypedInput } from './input.mjs';
 import { scriptSource } from './policy.mjs';
+import { message } from './speech.mjs';
 import { pageTexts } from './texts.mjs';
+import { runProgram } from './wasi.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const [modulePath, examplePath, version, outputPath, appFolder] = process.argv.slice(2);
@@ -57,13 +60,17 @@ function bundle(entry) {
 
 // The page carries no comment and no indentation: its sources keep them.
 // (No string of the page's modules spans lines, so each line can lose its
-// leading blanks; a comment after code stands two blanks after it.)
+// leading blanks; a comment after code stands two blanks after it.) A
+// line end after a semicolon, a brace that opens or a comma goes too: no
+// semicolon is ever put in for it.
 const compact = (source) =>
   source
     .split('\n')
     .map((line) => line.trimStart().replace(/ {2}\/\/ .*$/, ''))
     .filter((line) => line !== '' && !line.startsWith('//'))
-    .join('\n');
+    .map((line) => (/[;{,]$/.test(line) && !line.includes('//') ? line : `${line}\n`))
+    .join('')
+    .trimEnd();
 // The style loses its comments and the blanks around its punctuation
 // too; no selector of the page has a blank beside a colon or a comma.
 const compactStyle = (style) =>
@@ -72,14 +79,51 @@ const compactStyle = (style) =>
     .replace(/\s*([{}:;,])\s*/g, '$1')
     .trim();
 
-// The page's first words stand in its markup, in Czech, as a keyboard's
+// The page's own words stand in its markup in Czech, as a keyboard's
 // user waiting for the first number reads them: the script changes them
 // only for another language or a touch screen, so the first frame lays
 // out what it shows. The app's name is the Czech title too.
 const firstWords = pageTexts(['cs']);
 
+// TEXT as it stands in markup.
+const markupText = (text) => text.replace(/[&<>]/g, (character) => `&#${character.charCodeAt(0)};`);
+
+// The program's lines of OUTPUT (one character for each byte) in the
+// transcript's markup, as transcript.mjs draws a line of standard output,
+// each ended by its line feed.
+function transcriptMarkup(output) {
+  if (!output.endsWith('\n')) throw new Error('the program waits on a line it has not ended');
+  return output.split('\n').slice(0, -1)
+    .map((line) => `<div class="line out">${markupText(line.replace(/\r$/, ''))}</div>`).join('');
+}
+
+// What the program writes before it first reads, got from a run of the
+// module itself: the page draws it into its markup, so that its first
+// frame shows the greeting before the program has started. The page
+// starts it right after that frame, and its run draws the same lines.
+async function outputToFirstRead(bytes) {
+  const output = [];
+  const stop = new AbortController();
+  const code = await runProgram(new WebAssembly.Module(bytes), {
+    args: ['rovnice'], input: new TypedInput(), signal: stop.signal,
+    output: (piece) => output.push(piece),
+    error: (piece) => {
+      throw new Error(`the program reports before its first read: ${Buffer.from(piece)}`);
+    },
+    onWait: () => stop.abort(),
+  });
+  if (code !== null) throw new Error(`the program ended with ${code} before its first read`);
+  return Buffer.concat(output).toString('latin1');
+}
+
 const sha256 = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
-const moduleBase64 = readFileSync(modulePath).toString('base64');
+const moduleBytes = readFileSync(modulePath);
+const moduleBase64 = moduleBytes.toString('base64');
+const firstOutput = await outputToFirstRead(moduleBytes);
+// The lines a screen reader hears with the field, as the page says them
+// once the program waits.
+const firstPrompt = message(firstOutput.split('\n').slice(0, -1).map((line) => line.replace(/\r$/, '')), null, firstWords)
+  .join(' ');
 const example = readFileSync(examplePath, 'latin1');
 const style = compactStyle(readFileSync(join(here, 'page.css'), 'utf8'));
 const modules = bundle('main.mjs');
@@ -100,14 +144,18 @@ function makePage({ prelude, head = '', own = [] }) {
     .replace('@CSP@', policy)
     .replace('@HEAD@', () => head)
     .replace('@VERSION@', version)
-    .replace('@HELP@', () => firstWords.help)
-    .replace('@STATUS@', () => firstWords.waiting)
+    .replace(/@=(\w+)@/g, (placeholder, word) => {
+      if (typeof firstWords[word] !== 'string') throw new Error(`page.html: ${placeholder} is none of the page's words`);
+      return markupText(firstWords[word]);
+    })
+    .replace('@OUTPUT@', () => transcriptMarkup(firstOutput))
+    .replace('@PROMPT@', () => markupText(firstPrompt))
     .replace('@STYLE@', () => style)
     .replace('@MODULE@', () => moduleBase64)
     .replace('@SCRIPT@', () => script);
 }
 
-const examplePrelude = `const ExampleText = ${JSON.stringify(example)};\n`;
+const examplePrelude = `const ExampleText = ${JSON.stringify(example)};\nconst MarkupLanguage = '${firstWords.lang}';\n`;
 const page = makePage({ prelude: `${examplePrelude}const AppWorker = null;\n` });
 mkdirSync(dirname(outputPath), { recursive: true });
 writeFileSync(outputPath, page);

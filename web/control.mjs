@@ -132,6 +132,7 @@ export class RunControl {
         },
       });
       if (!this.current(run) || code === null) return;
+      this.transcript.settle();
       const lines = run.tail.split('\r\n').filter((line) => line !== '');
       const report = run.report.map((bytes) => new TextDecoder().decode(bytes)).join('').split('\r\n');
       const ended = { code, given: run.input.given ?? 0, lastLine: lines[lines.length - 1] ?? null,
@@ -141,6 +142,7 @@ export class RunControl {
       store.dispatch('runEnded', ended);
     } catch (failure) {
       if (!this.current(run)) return;
+      this.transcript.settle();
       store.dispatch('runBroken', { failure: String(failure) });
     } finally {
       run.input.release();

@@ -4,7 +4,7 @@
 // start takes it back; Up and Down recall earlier lines (the history is
 // the state's); many lines pasted at once go one by one, and what
 // follows the last line end stays; text dropped on the field goes in.
-import { ControlZMark, isEmptyLine, showLine } from './entry.mjs';
+import { ControlZMark, hasLineEnd, insertedLines, isEmptyLine, showLine } from './entry.mjs';
 
 export class LineField {
   // elements: { form, field, marks }; actions: { canType(), line(parts),
@@ -79,11 +79,10 @@ export class LineField {
   // Lines in a pasted or dropped text go one by one, the first with what
   // stood before the caret; what follows the last line end stays.
   insert(text, event) {
-    if (!/[\r\n]/.test(text) || !this.actions.canType()) return;
+    if (!hasLineEnd(text) || !this.actions.canType()) return;
     event.preventDefault();
     const { value, selectionStart, selectionEnd } = this.field;
-    const lines = (value.slice(0, selectionStart) + text + value.slice(selectionEnd)).split(/\r\n|\r|\n/);
-    const rest = lines.pop();
+    const { lines, rest } = insertedLines(value, selectionStart, selectionEnd, text);
     this.actions.lines(lines.map((line, i) => (i === 0 ? [...this.before, line] : [line])), [rest]);
   }
 

@@ -2,16 +2,24 @@
 // the console around them. The module lies in the page as base64 in a
 // data block, which no script parser has to read; ExampleText, from
 // soustava.txt, and AppWorker, the app's service worker or null for the
-// single page, are put before this by the build. The module is small, so
-// it is compiled at once: sooner than a compile in the background, which
-// is kept for an engine that refuses a large module on the main thread
-// (with a RangeError). The script stands in the head and holds the first
-// frame until it has run (blocking="render"; it runs, as any module, once
-// the page is parsed): so the first frame shows the program's greeting
-// rather than an empty console laid out once for nothing. An engine
-// without that attribute draws the empty console first, as before.
-import { startPage } from './page.mjs';
+// single page, are put before this by the build.
+//
+// The first frame waits for nothing of the program: the build drew the
+// program's first words into the page, and this script (which holds the
+// first frame, blocking="render", and runs, as any module, once the page
+// is parsed) only puts the page's words in the reader's language. The
+// program starts right after that frame and draws those lines again as
+// it writes them; what the user does until then waits for it (early.mjs).
+// An engine without that attribute may draw a frame before the words are
+// set.
+import { holdEarly } from './early.mjs';
+import { showWords, startPage } from './page.mjs';
+import { pageTexts } from './texts.mjs';
+import { nextTask } from './wasi.mjs';
 
+// The module is small, so it is compiled at once: sooner than a compile
+// in the background, which is kept for an engine that refuses a large
+// module on the main thread (with a RangeError).
 function compileModule(bytes) {
   try {
     return new WebAssembly.Module(bytes);
@@ -30,8 +38,24 @@ function decodeBase64(text) {
   return bytes;
 }
 
-const moduleBytes = decodeBase64(document.getElementById('module').textContent);
-startPage({ compiled: compileModule(moduleBytes), exampleText: ExampleText });
+// START once the page's first frame is drawn: a frame's callbacks come
+// before its drawing, and a task posted from them after it. A page that
+// is not shown draws no frame, and starts at once.
+function afterFirstFrame(start) {
+  if (document.visibilityState === 'visible') requestAnimationFrame(() => nextTask().then(start));
+  else start();
+}
+
+const texts = pageTexts(navigator.languages ?? [navigator.language ?? 'cs']);
+const touch = window.matchMedia('(pointer: coarse)');
+showWords(texts, touch);
+const early = holdEarly();
+afterFirstFrame(() => {
+  const held = early();
+  const moduleBytes = decodeBase64(document.getElementById('module').textContent);
+  startPage({ compiled: compileModule(moduleBytes), exampleText: ExampleText, texts, touch,
+    early: { held, field: document.getElementById('line').value } });
+});
 // The installed app keeps its files for offline use (app/sw.js), and asks
 // at every load whether the server has a new version (offline it cannot,
 // and runs on); the single page has no worker.

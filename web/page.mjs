@@ -12,7 +12,6 @@ import { placeBlock, pastedRows, tableLines } from './grid.mjs';
 import { initialState, reduce } from './state.mjs';
 import { message } from './speech.mjs';
 import { TableView } from './table.mjs';
-import { pageTexts } from './texts.mjs';
 import { Transcript } from './transcript.mjs';
 import { ControlOrder, describe } from './view.mjs';
 
@@ -32,8 +31,40 @@ function download(pieces, name) {
 // Shown and usable: what can take the focus.
 const canFocus = (control) => control && !control.disabled && !control.hidden && control.getClientRects().length > 0;
 
-export function startPage({ compiled, exampleText }) {
-  const texts = pageTexts(navigator.languages ?? [navigator.language ?? 'cs']);
+// Writes TEXT into NODE where it differs, so that a change is made (and
+// a screen reader told of it) only once.
+const write = (node, text) => {
+  if (node.textContent !== text) node.textContent = text;
+};
+
+const helpText = (texts, touch) => (touch.matches ? texts.touchHelp : texts.help);
+
+// The page's own words in the reader's language, written before the
+// first frame; the help names a phone's buttons where there is no
+// keyboard to press Ctrl on. The build wrote the words of MarkupLanguage
+// into the markup, so a page in that language, on a screen with a
+// keyboard, is drawn as it came.
+export function showWords(texts, touch) {
+  const other = texts.lang !== MarkupLanguage;
+  if (other) {
+    document.documentElement.lang = texts.lang;
+    document.title = texts.title;
+    write(element('title'), texts.title);
+    element('transcript').setAttribute('aria-label', texts.transcript);
+    write(element('line-label'), texts.line);
+    element('progress').setAttribute('aria-label', texts.progress);
+    write(element('status'), texts.waiting);
+    const words = { send: 'send', end: 'end', stop: 'stop', 'more-toggle': 'more', open: 'open', compute: 'compute',
+      example: 'example', save: 'save', 'save-input': 'saveInput', again: 'again', fix: 'fix', 'table-toggle': 'table' };
+    for (const [id, word] of Object.entries(words)) write(element(id), texts[word]);
+  }
+  if (other || touch.matches) write(element('help'), helpText(texts, touch));
+}
+
+// The page at work, once its first frame is drawn: its words TEXTS, the
+// query TOUCH of a screen without a keyboard, and what the user did
+// before: EARLY { held, field }, what holdEarly held and the field's text.
+export function startPage({ compiled, exampleText, texts, touch, early }) {
   const field = element('line');
   const status = element('status');
   const log = element('transcript');
@@ -43,28 +74,7 @@ export function startPage({ compiled, exampleText }) {
   // The program's lines since the screen reader's last message.
   let heard = [];
   const transcript = new Transcript(log, texts.cut, (kind, text) => heard.push(text));
-
-  // The page's own words; the help names a phone's buttons where there is
-  // no keyboard to press Ctrl on. The markup has the Czech ones: only
-  // what differs is written, so that the first frame is laid out once.
-  const write = (node, text) => {
-    if (node.textContent !== text) node.textContent = text;
-  };
-  if (document.documentElement.lang !== texts.lang) document.documentElement.lang = texts.lang;
-  if (document.title !== texts.title) document.title = texts.title;
-  write(element('title'), texts.title);
-  log.setAttribute('aria-label', texts.transcript);
-  write(element('line-label'), texts.line);
-  element('progress').setAttribute('aria-label', texts.progress);
-  const words = { send: 'send', end: 'end', stop: 'stop', 'more-toggle': 'more', open: 'open', compute: 'compute',
-    example: 'example', save: 'save', 'save-input': 'saveInput', again: 'again' };
-  for (const [id, word] of Object.entries(words)) write(element(id), texts[word]);
-  const touch = window.matchMedia('(pointer: coarse)');
-  const showHelp = () => {
-    write(element('help'), touch.matches ? texts.touchHelp : texts.help);
-  };
-  showHelp();
-  touch.addEventListener?.('change', showHelp);
+  touch.addEventListener?.('change', () => write(element('help'), helpText(texts, touch)));
 
   // The screen's height as the browser shows it, above any on-screen
   // keyboard, so that the field at the bottom stays in view, and the
@@ -142,8 +152,11 @@ export function startPage({ compiled, exampleText }) {
   // a screen reader says with the field whenever the focus comes to it:
   // so the field tells where the dialogue stands, and the first prompt is
   // heard with the field when the page opens, before its document is
-  // ready for a live region's message.
+  // ready for a live region's message. The build wrote that first prompt
+  // into the description, and the field has the focus from the first
+  // frame: the first run's first wait, with those same words, is heard.
   const fieldContext = element('field-context');
+  let heardWithField = fieldContext.textContent;
   const announce = (before, shown) => {
     const { run } = state;
     if (run !== null && run.id !== before.run?.id) {
@@ -152,9 +165,10 @@ export function startPage({ compiled, exampleText }) {
     } else if (run !== null && run.phase !== before.run?.phase) {
       if (run.phase === 'waiting') {
         const parts = message(heard, null, texts);
-        if (parts.length) fieldContext.textContent = parts.join(' ');
+        if (parts.length) write(fieldContext, parts.join(' '));
         // The focus on its way to the field says it with the field.
-        if (document.activeElement === field) speak(parts);
+        if (document.activeElement === field && parts.join(' ') !== heardWithField) speak(parts);
+        heardWithField = null;
       } else if (!['running', 'waiting'].includes(run.phase) && !run.replaced) {
         speak(message(heard, shown.status, texts));
       } else {
@@ -396,9 +410,18 @@ export function startPage({ compiled, exampleText }) {
     event.returnValue = '';
   });
 
+  // The first run, and what the user did before it, in order; then what
+  // was typed into the field since.
   controls.startTyped();
-  // The field takes the keys from the start; focusing it lays the page
-  // out, so the focus waits for the first frame, which shows the greeting.
+  for (const action of early.held) {
+    if ('line' in action) controls.send([action.line]);
+    else if ('click' in action) element(action.click).click();
+    else openFile(action.file);
+  }
+  if (early.field !== '') store.dispatch('fieldSet', { parts: [early.field] });
+  // The field has the focus from the first frame (autofocus); the focus
+  // goes where the state wants it from the next, once this run's first
+  // words are drawn (a move of the focus lays the page out).
   requestAnimationFrame(() => {
     applied.ready = true;
     apply(describe(state, texts));

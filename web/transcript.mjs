@@ -18,6 +18,11 @@ export class Transcript {
     this.onLine = onLine;
     this.open = { out: null, report: null };
     this.scrolling = false;
+    // The program's first lines, drawn into the page by its build; the
+    // first run takes them over while it writes the same (held: what it
+    // wrote of them so far).
+    this.drawn = log.childElementCount ? [...log.children].map((line) => `${line.textContent}\n`).join('') : null;
+    this.held = null;
   }
 
   // The newest line in view, once the frame is drawn: asking for the
@@ -31,9 +36,46 @@ export class Transcript {
     });
   }
 
+  // A new run's transcript: empty, or for the first run the lines drawn
+  // already, while it writes them.
   clear() {
+    if (this.drawn !== null && this.held === null) {
+      this.held = '';
+      return;
+    }
+    this.drawn = null;
+    this.held = null;
     this.log.replaceChildren();
     this.open = { out: null, report: null };
+  }
+
+  // The first run's output, while it is the lines drawn already: they
+  // stay, and are told of as its own once it has written them all.
+  // Returns the text still to draw: what differs is drawn anew, from the
+  // run's start.
+  takeOver(kind, text) {
+    if (kind === 'out') {
+      this.held += text;
+      const shown = this.held.replace(/\r\n/g, '\n');
+      if (shown === this.drawn) {
+        this.drawn = null;
+        this.held = null;
+        for (const line of shown.split('\n').slice(0, -1)) this.onLine('out', line);
+        return '';
+      }
+      if (this.drawn.startsWith(shown.replace(/\r$/, ''))) return '';
+    }
+    this.settle();
+    return kind === 'out' ? '' : text;
+  }
+
+  // What the first run wrote instead of the lines drawn: a run that wrote
+  // something else, or that could not start.
+  settle() {
+    if (this.held === null) return;
+    const held = this.held;
+    this.clear();
+    this.draw('out', held);
   }
 
   // Bytes the program wrote: to 'out' (standard output) or 'report'
@@ -41,6 +83,10 @@ export class Transcript {
   write(kind, bytes) {
     let text = '';
     for (const byte of bytes) text += String.fromCharCode(byte);
+    this.draw(kind, this.held === null ? text : this.takeOver(kind, text));
+  }
+
+  draw(kind, text) {
     const lines = text.split('\n');
     lines.forEach((piece, i) => {
       const last = i === lines.length - 1;
@@ -56,6 +102,7 @@ export class Transcript {
 
   // A typed line, as a console echoes it; the key Ctrl+Z shows as a key.
   echo(parts) {
+    this.settle();
     const line = this.add('echo');
     const cut = showLine(line, parts, EchoLimit);
     if (cut > 0) {

@@ -14,7 +14,7 @@ export default [
     languageOptions: {
       ecmaVersion: 2022,
       sourceType: 'module',
-      globals: { process: 'readonly', console: 'readonly', Buffer: 'readonly' },
+      globals: { process: 'readonly', console: 'readonly', Buffer: 'readonly', AbortController: 'readonly', WebAssembly: 'readonly' },
     },
     rules: js.configs.recommended.rules,
   },
@@ -25,7 +25,7 @@ export default [
       ecmaVersion: 2022,
       sourceType: 'module',
       globals: {
-        ExampleText: 'readonly', AppWorker: 'readonly',  // put before the page's script by its build
+        ExampleText: 'readonly', AppWorker: 'readonly', MarkupLanguage: 'readonly',  // put before the page's script by its build
         self: 'readonly', caches: 'readonly', fetch: 'readonly', Request: 'readonly',  // the app's worker
         window: 'readonly', document: 'readonly', navigator: 'readonly', performance: 'readonly',
         requestAnimationFrame: 'readonly', cancelAnimationFrame: 'readonly', setTimeout: 'readonly',

@@ -337,10 +337,13 @@ const BasicCases = [
       await page.goto(setting.url);
       const broken = 'Program nelze spustit: CompileError: the module is broken';
       await page.waitForFunction((text) => document.getElementById('status').textContent === text, {}, broken);
+      // The program's first words, drawn by the page's build, go with it.
+      const lines = await page.evaluate(() => document.querySelectorAll('#transcript .line').length);
       await page.click('#example');
       await page.waitForFunction(() => document.body.dataset.state === 'broken');
       const status = await page.evaluate(() => document.getElementById('status').textContent);
       await page.close();
+      assert.equal(lines, 0);
       assert.equal(status, broken);
     },
   },

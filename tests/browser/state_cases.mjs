@@ -3,7 +3,7 @@
 // says and focuses what it should. Each case compares what the page
 // shows with the native program's bytes where there is output.
 import assert from 'node:assert/strict';
-import { writeFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 import {
@@ -76,6 +76,31 @@ async function asPhone(driver, height = 740) {
 }
 
 const pageWidth = (driver) => driver.evaluate(() => document.documentElement.scrollWidth);
+
+// Opens the page with its frames' callbacks held back, so that it stands
+// as drawn before the program starts, until startProgram lets them come.
+async function openBeforeStart(driver, setting) {
+  if (!driver.startHeld) {
+    await driver.page.evaluateOnNewDocument(() => {
+      const request = window.requestAnimationFrame.bind(window);
+      const held = [];
+      let released = false;
+      window.requestAnimationFrame = (callback) => (released ? request(callback) : held.push(callback));
+      window.startProgram = () => {
+        released = true;
+        for (const callback of held.splice(0)) request(callback);
+      };
+    });
+    driver.startHeld = true;
+  }
+  await driver.open(setting.url);
+  await driver.evaluate(() => {
+    window.drawnLines = [...document.getElementById('transcript').children];
+  });
+}
+const startProgram = (driver) => driver.evaluate(() => window.startProgram());
+const sameLinesAsDrawn = (driver) =>
+  driver.evaluate(() => window.drawnLines.every((line, i) => document.getElementById('transcript').children[i] === line));
 
 export const StateCases = [
   {
@@ -347,9 +372,60 @@ export const StateCases = [
     },
   },
   {
+    name: 'before the program starts: its first words are drawn, lines sent wait for it, the run keeps the lines',
+    engines: ['chromium', 'firefox'],
+    async run(driver, setting) {
+      await openBeforeStart(driver, setting);
+      const greeting = consoleTranscript([], setting.native(bytesOf('')).stdout, 0);
+      assert.deepEqual(await transcript(driver), greeting);
+      assert.equal(await driver.evaluate(() => document.body.dataset.state), undefined);
+      // The field has the focus, and its description the first prompt.
+      assert.deepEqual(await driver.evaluate(() => [document.activeElement.id,
+        document.getElementById(document.activeElement.getAttribute('aria-describedby')).textContent]),
+      ['line', '10 rovnic o 10ti neznamych Po stisknuti entru zadavej postupne z leva do prava bez neznamych Prvni radek:']);
+      // A line sent with Enter, then a pasted block whose end stays in the
+      // field, then more typed after it.
+      await driver.typeLine('#line', '5');
+      await paste(driver, '6\n7\n8');
+      await driver.page.keyboard.type('9');
+      assert.equal(await fieldValue(driver), '89');
+      await startProgram(driver);
+      await waitForRead(driver, 1);
+      const stdout = setting.native(bytesOf('5\n6\n7\n')).stdout;
+      assert.deepEqual(await transcript(driver), consoleTranscript(['5', '6', '7'], stdout, 3));
+      assert.ok(await sameLinesAsDrawn(driver), 'the drawn lines were drawn again');
+      assert.equal(await fieldValue(driver), '89');
+      await driver.evaluate(() => {
+        document.getElementById('line').value = '';
+      });
+      await driver.click('#end');
+      await expectRun(driver, setting, bytesOf('5\n6\n7\n'), { echoes: ['5', '6', '7'] });
+    },
+  },
+  {
+    name: 'before the program starts: a click waits for it; first words drawn unlike the program’s are drawn anew',
+    engines: ['chromium', 'firefox'],
+    async run(driver, setting) {
+      await openBeforeStart(driver, setting);
+      await driver.evaluate(() => {
+        document.querySelector('#transcript .line').textContent = 'not the program’s';
+      });
+      await startProgram(driver);
+      await waitForRead(driver, 1);
+      assert.deepEqual(await transcript(driver), consoleTranscript([], setting.native(bytesOf('')).stdout, 0));
+      assert.equal(await sameLinesAsDrawn(driver), false);
+      // Příklad, clicked before the program starts, runs the example once it has.
+      await openBeforeStart(driver, setting);
+      await driver.click('#example');
+      await startProgram(driver);
+      await expectRun(driver, setting, readFileSync(setting.example), { echoes: [] });
+    },
+  },
+  {
     name: 'End of input by mistake: Continue gives every line again and waits for the next',
     async run(driver, setting) {
       await driver.open(setting.url);
+      await waitForRead(driver, 1);
       const lines = DialogueLines.slice(0, 40);
       await paste(driver, `${lines.join('\n')}\n`);
       await waitForRead(driver, 2);
