@@ -43,7 +43,9 @@ const floorPath = join(scratch, 'floor.html');
 writeFileSync(floorPath, floor);
 const pageFloorText = page.toString('latin1')
   .replace(/<script type="application\/wasm;base64" id="module">[^<]*<\/script>/, '')
-  .replace(/<script type="module"[^>]*>[^]*?<\/script>/, '');
+  .replace(/<template id="console">[^]*?<\/template>/, '')
+  .replace(/<script type="module"[^>]*>[^]*?<\/script>/g, '');
+if (/<script/.test(pageFloorText)) throw new Error(`${pagePath}: a script the page's floor keeps`);
 if (!/<div id="transcript"[^>]*><div class="line out">10 rovnic o 10ti neznamych<\/div>/.test(pageFloorText)) {
   throw new Error(`${pagePath} does not draw the greeting in its markup`);
 }

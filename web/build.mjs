@@ -126,15 +126,18 @@ const firstPrompt = message(firstOutput.split('\n').slice(0, -1).map((line) => l
   .join(' ');
 const example = readFileSync(examplePath, 'latin1');
 const style = compactStyle(readFileSync(join(here, 'page.css'), 'utf8'));
+// The first script, which holds the first frame, and the console's.
+const first = bundle('first.mjs');
 const modules = bundle('main.mjs');
 
 // The page, with PRELUDE before its modules, HEAD at the end of its head
 // and the policy's own sources for the app's files (OWN).
 function makePage({ prelude, head = '', own = [] }) {
   const script = `${prelude}${modules}`;
+  const firstScript = `const MarkupLanguage = '${firstWords.lang}';\n${first}`;
   const policy = [
     "default-src 'none'",
-    `script-src ${sha256(script)} ${scriptSource}`,
+    `script-src ${sha256(firstScript)} ${sha256(script)} ${scriptSource}`,
     `style-src ${sha256(style)}`,
     ...own,
     "base-uri 'none'",
@@ -152,10 +155,11 @@ function makePage({ prelude, head = '', own = [] }) {
     .replace('@PROMPT@', () => markupText(firstPrompt))
     .replace('@STYLE@', () => style)
     .replace('@MODULE@', () => moduleBase64)
+    .replace('@FIRST@', () => firstScript)
     .replace('@SCRIPT@', () => script);
 }
 
-const examplePrelude = `const ExampleText = ${JSON.stringify(example)};\nconst MarkupLanguage = '${firstWords.lang}';\n`;
+const examplePrelude = `const ExampleText = ${JSON.stringify(example)};\n`;
 const page = makePage({ prelude: `${examplePrelude}const AppWorker = null;\n` });
 mkdirSync(dirname(outputPath), { recursive: true });
 writeFileSync(outputPath, page);

@@ -6,7 +6,7 @@
 // and done once the page is at work; what is typed stays in the field.
 // The listeners stand at the window, so that nothing of the document is
 // looked at before the first frame.
-import { hasLineEnd, insertedLines } from './entry.mjs';
+import { hasLineEnd, insertedLines } from './lines.mjs';
 
 const Types = ['submit', 'paste', 'drop', 'dragover', 'click'];
 

@@ -4,7 +4,8 @@
 // start takes it back; Up and Down recall earlier lines (the history is
 // the state's); many lines pasted at once go one by one, and what
 // follows the last line end stays; text dropped on the field goes in.
-import { ControlZMark, hasLineEnd, insertedLines, isEmptyLine, showLine } from './entry.mjs';
+import { ControlZMark, isEmptyLine, showLine } from './entry.mjs';
+import { hasLineEnd, insertedLines } from './lines.mjs';
 
 export class LineField {
   // elements: { form, field, marks }; actions: { canType(), line(parts),

@@ -12,10 +12,9 @@ import { placeBlock, pastedRows, tableLines } from './grid.mjs';
 import { initialState, reduce } from './state.mjs';
 import { message } from './speech.mjs';
 import { TableView } from './table.mjs';
+import { element, write } from './dom.mjs';
 import { Transcript } from './transcript.mjs';
 import { ControlOrder, describe } from './view.mjs';
-
-const element = (id) => document.getElementById(id);
 
 // Hands bytes to the browser's download, as the file NAME.
 function download(pieces, name) {
@@ -31,40 +30,10 @@ function download(pieces, name) {
 // Shown and usable: what can take the focus.
 const canFocus = (control) => control && !control.disabled && !control.hidden && control.getClientRects().length > 0;
 
-// Writes TEXT into NODE where it differs, so that a change is made (and
-// a screen reader told of it) only once.
-const write = (node, text) => {
-  if (node.textContent !== text) node.textContent = text;
-};
-
-const helpText = (texts, touch) => (touch.matches ? texts.touchHelp : texts.help);
-
-// The page's own words in the reader's language, written before the
-// first frame; the help names a phone's buttons where there is no
-// keyboard to press Ctrl on. The build wrote the words of MarkupLanguage
-// into the markup, so a page in that language, on a screen with a
-// keyboard, is drawn as it came.
-export function showWords(texts, touch) {
-  const other = texts.lang !== MarkupLanguage;
-  if (other) {
-    document.documentElement.lang = texts.lang;
-    document.title = texts.title;
-    write(element('title'), texts.title);
-    element('transcript').setAttribute('aria-label', texts.transcript);
-    write(element('line-label'), texts.line);
-    element('progress').setAttribute('aria-label', texts.progress);
-    write(element('status'), texts.waiting);
-    const words = { send: 'send', end: 'end', stop: 'stop', 'more-toggle': 'more', open: 'open', compute: 'compute',
-      example: 'example', save: 'save', 'save-input': 'saveInput', again: 'again', fix: 'fix', 'table-toggle': 'table' };
-    for (const [id, word] of Object.entries(words)) write(element(id), texts[word]);
-  }
-  if (other || touch.matches) write(element('help'), helpText(texts, touch));
-}
-
-// The page at work, once its first frame is drawn: its words TEXTS, the
-// query TOUCH of a screen without a keyboard, and what the user did
-// before: EARLY { held, field }, what holdEarly held and the field's text.
-export function startPage({ compiled, exampleText, texts, touch, early }) {
+// The page at work, once its first frame is drawn: its words TEXTS, and
+// what the user did before: EARLY { held, field }, what holdEarly held
+// and the field's text.
+export function startPage({ compiled, exampleText, texts, early }) {
   const field = element('line');
   const status = element('status');
   const log = element('transcript');
@@ -74,7 +43,6 @@ export function startPage({ compiled, exampleText, texts, touch, early }) {
   // The program's lines since the screen reader's last message.
   let heard = [];
   const transcript = new Transcript(log, texts.cut, (kind, text) => heard.push(text));
-  touch.addEventListener?.('change', () => write(element('help'), helpText(texts, touch)));
 
   // The screen's height as the browser shows it, above any on-screen
   // keyboard, so that the field at the bottom stays in view, and the

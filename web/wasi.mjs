@@ -23,7 +23,7 @@ const ReadsBetweenClocks = 256;
 
 // The next task of the event loop, after whatever else waits (a frame, a
 // click): sooner than setTimeout, which waits at least 4 ms once nested.
-export function nextTask() {
+function nextTask() {
   return new Promise((resolve) => {
     const channel = new MessageChannel();
     channel.port1.onmessage = () => {
