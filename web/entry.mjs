@@ -49,4 +49,3 @@ export function lineText(parts) {
 }
 
 export const isEmptyLine = (parts) => parts.every((part) => part === '');
-
