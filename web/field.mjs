@@ -40,7 +40,7 @@ export class LineField {
   showMarks() {
     this.marks.replaceChildren();
     showLine(this.marks, this.before);
-    this.marks.hidden = this.before.length === 0;
+    if (this.marks.hidden !== (this.before.length === 0)) this.marks.hidden = this.before.length === 0;
   }
 
   key(event) {

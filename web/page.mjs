@@ -173,6 +173,7 @@ export function startPage({ compiled, exampleText, texts, early }) {
     // focus go with its control tells nothing of where it lands.
     const later = [];
     const set = (item, name, value) => {
+      if (item[name] === value) return;
       if (item === document.activeElement && value) later.push(() => { item[name] = value; });
       else item[name] = value;
     };
@@ -185,7 +186,7 @@ export function startPage({ compiled, exampleText, texts, early }) {
     // The row first, then the menu, each in the controls' own order.
     place(row, shown.row, toggle);
     place(menu, shown.menu, null);
-    toggle.setAttribute('aria-expanded', String(shown.menuOpen));
+    if (toggle.getAttribute('aria-expanded') !== String(shown.menuOpen)) toggle.setAttribute('aria-expanded', String(shown.menuOpen));
     menu.classList.toggle('open', shown.menuOpen);
     set(field, 'disabled', !shown.field.enabled);
     if (shown.field.version !== applied.field) {
@@ -198,11 +199,11 @@ export function startPage({ compiled, exampleText, texts, early }) {
     // The table, or the console's transcript and field.
     const built = tableView.cells === null && shown.table.shown;
     tableView.apply(shown.table);
-    log.hidden = shown.table.shown;
-    element('entry').hidden = shown.table.shown;
-    element('table-result').hidden = !shown.table.shown || shown.table.result === null;
+    set(log, 'hidden', shown.table.shown);
+    set(element('entry'), 'hidden', shown.table.shown);
+    set(element('table-result'), 'hidden', !shown.table.shown || shown.table.result === null);
     write(element('table-result'), shown.table.result ?? '');
-    element('reading').hidden = shown.reading === null;
+    set(element('reading'), 'hidden', shown.reading === null);
     if (shown.reading !== null) {
       element('progress').max = shown.reading.max;
       element('progress').value = shown.reading.value;

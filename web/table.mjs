@@ -93,7 +93,7 @@ export class TableView {
   }
 
   apply(shown) {
-    this.container.hidden = !shown.shown;
+    if (this.container.hidden === shown.shown) this.container.hidden = !shown.shown;
     if (!shown.shown && this.cells === null) return;
     if (this.cells === null) this.build();
     shown.cells.forEach(({ text, mark }, index) => {

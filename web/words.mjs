@@ -17,7 +17,7 @@ export function showWords(texts, touch) {
     element('progress').setAttribute('aria-label', texts.progress);
     write(element('status'), texts.waiting);
     const words = { send: 'send', end: 'end', stop: 'stop', 'more-toggle': 'more', open: 'open', compute: 'compute',
-      example: 'example', save: 'save', 'save-input': 'saveInput', again: 'again', fix: 'fix', 'table-toggle': 'table' };
+      example: 'example', save: 'save', 'save-input': 'saveInput', again: 'again', fix: 'continue', 'table-toggle': 'table' };
     for (const [id, word] of Object.entries(words)) write(element(id), texts[word]);
   }
   const showHelp = () => write(element('help'), touch.matches ? texts.touchHelp : texts.help);
