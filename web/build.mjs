@@ -88,14 +88,9 @@ const firstWords = pageTexts(['cs']);
 // TEXT as it stands in markup.
 const markupText = (text) => text.replace(/[&<>]/g, (character) => `&#${character.charCodeAt(0)};`);
 
-// The program's lines of OUTPUT (one character for each byte) in the
-// transcript's markup, as transcript.mjs draws a line of standard output,
-// each ended by its line feed.
-function transcriptMarkup(output) {
-  if (!output.endsWith('\n')) throw new Error('the program waits on a line it has not ended');
-  return output.split('\n').slice(0, -1)
-    .map((line) => `<div class="line out">${markupText(line.replace(/\r$/, ''))}</div>`).join('');
-}
+// The program's LINES in the transcript's markup, as transcript.mjs
+// draws a line of standard output.
+const transcriptMarkup = (lines) => lines.map((line) => `<div class="line out">${markupText(line)}</div>`).join('');
 
 // What the program writes before it first reads, got from a run of the
 // module itself: the page draws it into its markup, so that its first
@@ -120,10 +115,12 @@ const sha256 = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').di
 const moduleBytes = readFileSync(modulePath);
 const moduleBase64 = moduleBytes.toString('base64');
 const firstOutput = await outputToFirstRead(moduleBytes);
-// The lines a screen reader hears with the field, as the page says them
-// once the program waits.
-const firstPrompt = message(firstOutput.split('\n').slice(0, -1).map((line) => line.replace(/\r$/, '')), null, firstWords)
-  .join(' ');
+if (!firstOutput.endsWith('\n')) throw new Error('the program waits on a line it has not ended');
+// Its lines as the transcript shows them (each without its CR LF), and
+// what a screen reader hears with the field, as the page says it once
+// the program waits.
+const firstLines = firstOutput.split('\n').slice(0, -1).map((line) => line.replace(/\r$/, ''));
+const firstPrompt = message(firstLines, null, firstWords).join(' ');
 const example = readFileSync(examplePath, 'latin1');
 const style = compactStyle(readFileSync(join(here, 'page.css'), 'utf8'));
 // The first script, which holds the first frame, and the console's.
@@ -151,7 +148,7 @@ function makePage({ prelude, head = '', own = [] }) {
       if (typeof firstWords[word] !== 'string') throw new Error(`page.html: ${placeholder} is none of the page's words`);
       return markupText(firstWords[word]);
     })
-    .replace('@OUTPUT@', () => transcriptMarkup(firstOutput))
+    .replace('@OUTPUT@', () => transcriptMarkup(firstLines))
     .replace('@PROMPT@', () => markupText(firstPrompt))
     .replace('@STYLE@', () => style)
     .replace('@MODULE@', () => moduleBase64)
