@@ -9,16 +9,19 @@
 // offline use. The same inputs give the same bytes.
 //   node build.mjs MODULE EXAMPLE VERSION OUTPUT [APP_FOLDER]
 import { createHash } from 'node:crypto';
+import { deflateRawSync } from 'node:zlib';
 import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { Icons, ThemeColour, iconPng } from './app/icons.mjs';
-import { TypedInput } from './input.mjs';
+import { compactScript, compactStyle } from './compact.mjs';
 import { scriptSource } from './policy.mjs';
+import { programWords } from './program_words.mjs';
 import { message } from './speech.mjs';
 import { pageTexts } from './texts.mjs';
-import { runProgram } from './wasi.mjs';
+import { initialState, makeUpdate } from './update.mjs';
+import { ControlOrder, describe } from './view.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const [modulePath, examplePath, version, outputPath, appFolder] = process.argv.slice(2);
@@ -55,29 +58,8 @@ function bundle(entry) {
     if (/^\s*(import|export)\b/m.test(source)) throw new Error(`${name}: an import or export the build cannot take`);
     return `// ${name}\n${source}`;
   });
-  return compact(parts.join('\n'));
+  return compactScript(parts.join('\n'));
 }
-
-// The page carries no comment and no indentation: its sources keep them.
-// (No string of the page's modules spans lines, so each line can lose its
-// leading blanks; a comment after code stands two blanks after it.) A
-// line end after a semicolon, a brace that opens or a comma goes too: no
-// semicolon is ever put in for it.
-const compact = (source) =>
-  source
-    .split('\n')
-    .map((line) => line.trimStart().replace(/ {2}\/\/ .*$/, ''))
-    .filter((line) => line !== '' && !line.startsWith('//'))
-    .map((line) => (/[;{,]$/.test(line) && !line.includes('//') ? line : `${line}\n`))
-    .join('')
-    .trimEnd();
-// The style loses its comments and the blanks around its punctuation
-// too; no selector of the page has a blank beside a colon or a comma.
-const compactStyle = (style) =>
-  style
-    .replace(/\/\*[^]*?\*\//g, '')
-    .replace(/\s*([{}:;,])\s*/g, '$1')
-    .trim();
 
 // The page's own words stand in its markup in Czech, as a keyboard's
 // user waiting for the first number reads them: the script changes them
@@ -92,35 +74,40 @@ const markupText = (text) => text.replace(/[&<>]/g, (character) => `&#${characte
 // draws a line of standard output.
 const transcriptMarkup = (lines) => lines.map((line) => `<div class="line out">${markupText(line)}</div>`).join('');
 
-// What the program writes before it first reads, got from a run of the
-// module itself: the page draws it into its markup, so that its first
-// frame shows the greeting before the program has started. The page
-// starts it right after that frame, and its run draws the same lines.
-async function outputToFirstRead(bytes) {
-  const output = [];
-  const stop = new AbortController();
-  const code = await runProgram(new WebAssembly.Module(bytes), {
-    args: ['rovnice'], input: new TypedInput(), signal: stop.signal,
-    output: (piece) => output.push(piece),
-    error: (piece) => {
-      throw new Error(`the program reports before its first read: ${Buffer.from(piece)}`);
-    },
-    onWait: () => stop.abort(),
-  });
-  if (code !== null) throw new Error(`the program ended with ${code} before its first read`);
-  return Buffer.concat(output).toString('latin1');
-}
-
 const sha256 = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
 const moduleBytes = readFileSync(modulePath);
-const moduleBase64 = moduleBytes.toString('base64');
-const firstOutput = await outputToFirstRead(moduleBytes);
-if (!firstOutput.endsWith('\n')) throw new Error('the program waits on a line it has not ended');
-// Its lines as the transcript shows them (each without its CR LF), and
-// what a screen reader hears with the field, as the page says it once
-// the program waits.
-const firstLines = firstOutput.split('\n').slice(0, -1).map((line) => line.replace(/\r$/, ''));
+// The module deflated (a third of its size), as base64; the page
+// inflates it (inflate.mjs) into MODULESIZE bytes.
+const moduleBase64 = deflateRawSync(moduleBytes, { level: 9 }).toString('base64');
+// What the program writes, from runs of the module itself: the lines
+// before its first read, which the page's first frame shows (as the
+// transcript shows them, each without its CR LF), and what a screen
+// reader hears with the field then, as the page says it once the program
+// waits; and the words the page reads in its output.
+const { firstLines, ...words } = await programWords(new WebAssembly.Module(moduleBytes));
 const firstPrompt = message(firstLines, null, firstWords).join(' ');
+
+// The controls as the page's first state shows them, the program just
+// started: the markup is that state's view, so the page at work changes
+// nothing of it.
+const firstView = describe(makeUpdate(firstWords, words)(initialState({ drawn: firstLines, prompt: firstPrompt }),
+  { type: 'started', kept: null }).state, firstWords);
+const controlMarkup = (id, extra = '') => {
+  const control = firstView.controls[id];
+  const type = id === 'send' ? 'submit' : 'button';
+  const hidden = control.shown ? '' : ' hidden';
+  return `<button id="${id}" type="${type}"${extra}${control.enabled ? '' : ' disabled'}${hidden}>` +
+    `${markupText(control.label)}</button>`;
+};
+// A control of the row in its slot, which shows it or not.
+const slotMarkup = (id) => {
+  const control = firstView.controls[id];
+  const place = control.place ? ` data-place="${control.place}"` : '';
+  const button = controlMarkup(id, id === 'more-toggle' ? ' aria-expanded="false" aria-controls="controls"' : '')
+    .replace(' hidden>', '>');
+  return `<div class="slot" data-for="${id}"${place}${control.shown ? '' : ' hidden'}>${button}</div>`;
+};
+const controlsMarkup = ControlOrder.map(slotMarkup).join('\n');
 const example = readFileSync(examplePath, 'latin1');
 const style = compactStyle(readFileSync(join(here, 'page.css'), 'utf8'));
 // The first script, which holds the first frame, and the console's.
@@ -149,6 +136,9 @@ function makePage({ prelude, head = '', own = [] }) {
       return markupText(firstWords[word]);
     })
     .replace('@OUTPUT@', () => transcriptMarkup(firstLines))
+    .replace('@CONTROLS@', () => controlsMarkup)
+    .replace('@SEND@', () => controlMarkup('send'))
+    .replace('@COMPUTE@', () => controlMarkup('compute', ' aria-keyshortcuts="Control+Enter"'))
     .replace('@PROMPT@', () => markupText(firstPrompt))
     .replace('@STYLE@', () => style)
     .replace('@MODULE@', () => moduleBase64)
@@ -156,7 +146,8 @@ function makePage({ prelude, head = '', own = [] }) {
     .replace('@SCRIPT@', () => script);
 }
 
-const examplePrelude = `const ExampleText = ${JSON.stringify(example)};\n`;
+const examplePrelude = `const ExampleText = ${JSON.stringify(example)};\nconst ProgramWords = ${JSON.stringify(words)};\n` +
+  `const ModuleSize = ${moduleBytes.length};\n`;
 const page = makePage({ prelude: `${examplePrelude}const AppWorker = null;\n` });
 mkdirSync(dirname(outputPath), { recursive: true });
 writeFileSync(outputPath, page);

@@ -8,9 +8,10 @@ import { ControlZMark, isEmptyLine, showLine } from './entry.mjs';
 import { hasLineEnd, insertedLines } from './lines.mjs';
 
 export class LineField {
-  // elements: { form, field, marks }; actions: { canType(), line(parts),
-  // lines(list), end(parts), recall(step, parts) }, where parts is a
-  // typed line (entry.mjs).
+  // elements: { form, field, marks }; actions: { line(parts),
+  // lines(list, rest), end(parts), recall(step, parts) }, where parts is
+  // a typed line (entry.mjs). Whether the program takes a line now is the
+  // update's to say.
   constructor(elements, actions) {
     this.field = elements.field;
     this.marks = elements.marks;
@@ -18,7 +19,7 @@ export class LineField {
     this.before = [];  // the parts before the field: text and marks
     elements.form.addEventListener('submit', (event) => {
       event.preventDefault();
-      if (actions.canType()) actions.line(this.parts());
+      actions.line(this.parts());
     });
     this.field.addEventListener('keydown', (event) => this.key(event));
     this.field.addEventListener('paste', (event) => this.paste(event));
@@ -65,7 +66,7 @@ export class LineField {
     if (key === 'd') {
       // Ctrl+D ends the input at the start of a line, as on a terminal.
       event.preventDefault();
-      if (isEmptyLine(this.parts()) && this.actions.canType()) this.actions.end(this.parts());
+      if (isEmptyLine(this.parts())) this.actions.end(this.parts());
     } else if (key === 'z') {
       // Ctrl+Z reaches the program as byte 26, with the rest of the line.
       event.preventDefault();
@@ -80,7 +81,7 @@ export class LineField {
   // Lines in a pasted or dropped text go one by one, the first with what
   // stood before the caret; what follows the last line end stays.
   insert(text, event) {
-    if (!hasLineEnd(text) || !this.actions.canType()) return;
+    if (!hasLineEnd(text) || this.field.disabled) return;
     event.preventDefault();
     const { value, selectionStart, selectionEnd } = this.field;
     const { lines, rest } = insertedLines(value, selectionStart, selectionEnd, text);

@@ -3,7 +3,7 @@
 // reads them. Pure functions: where a pasted block goes, and what the
 // program is given for the table. Which texts the program reads as
 // numbers is the program's own business: the page asks a run of it
-// (control.mjs, judge).
+// (judge.mjs).
 
 export const RowCount = 10;
 export const ColumnCount = 11;
@@ -16,35 +16,42 @@ export function pastedRows(text) {
   const lines = text.split(/\r\n|\n|\r/);
   if (lines.length > 1 && lines[lines.length - 1] === '') lines.pop();
   const byTabs = text.includes('\t');
-  return lines.map((line) => (byTabs ? line.split('\t') : line.split(/[ \t;]+/).filter((cell) => cell !== '')));
+  // The blanks around a spreadsheet's cell are not its number's.
+  return lines.map((line) => (byTabs ? line.split('\t').map((cell) => cell.trim()) :
+    line.split(/[ \t;]+/).filter((cell) => cell !== '')));
 }
 
 // Where ROWS go when pasted into cell AT: to the right and down from it,
 // or, for a single column of several numbers (one a line, as the
 // program's own input files are), in reading order from it. Returns the
-// cells filled ({ index, text }) and how many texts did not fit.
+// cells filled ({ index, text }), and how many numbers that filled them
+// (taken) and that did not fit (left): an empty cell of a spreadsheet's
+// block counts as neither.
 export function placeBlock(rows, at) {
   const placed = [];
   let left = 0;
+  const leave = (text) => {
+    if (text !== '') left += 1;
+  };
   if (rows.length > 1 && rows.every((row) => row.length <= 1)) {
     rows.forEach((row, i) => {
       if (at + i < CellCount) placed.push({ index: at + i, text: row[0] ?? '' });
-      else left += 1;
+      else leave(row[0] ?? '');
     });
-    return { placed, left };
+  } else {
+    const row0 = Math.floor(at / ColumnCount);
+    const column0 = at % ColumnCount;
+    rows.forEach((row, r) => {
+      row.forEach((text, c) => {
+        if (row0 + r < RowCount && column0 + c < ColumnCount) {
+          placed.push({ index: (row0 + r) * ColumnCount + column0 + c, text });
+        } else {
+          leave(text);
+        }
+      });
+    });
   }
-  const row0 = Math.floor(at / ColumnCount);
-  const column0 = at % ColumnCount;
-  rows.forEach((row, r) => {
-    row.forEach((text, c) => {
-      if (row0 + r < RowCount && column0 + c < ColumnCount) {
-        placed.push({ index: (row0 + r) * ColumnCount + column0 + c, text });
-      } else {
-        left += 1;
-      }
-    });
-  });
-  return { placed, left };
+  return { placed, taken: placed.filter(({ text }) => text !== '').length, left };
 }
 
 // The lines the program is given for the table: each cell's text as one
@@ -54,4 +61,22 @@ export function placeBlock(rows, at) {
 // over its line to the next cell's.
 export function tableLines(cells, empty) {
   return [...cells.map((text, index) => [empty(index) ? '0' : text]), [''], ['']];
+}
+
+// The cells that typed LINES fill, in the order the program reads them,
+// from what the program reads in each line's text (JUDGED, by line): a
+// line with no number fills no cell, and a line that ends the input
+// fills its cell with what the program read and is the last.
+export function cellsOfLines(lines, judged) {
+  const cells = [];
+  for (let i = 0; i < lines.length && cells.length < CellCount; ++i) {
+    const judgement = judged[i];
+    if (judgement.kind === 'empty') continue;
+    if (judgement.kind === 'ends') {
+      cells.push(String(judgement.value));
+      break;
+    }
+    cells.push(lines[i].trim());
+  }
+  return cells;
 }

@@ -2,11 +2,13 @@
 // page, and the page at work. It runs once the first frame is drawn
 // (first.mjs puts it into the document then), and takes from the first
 // script the page's words and what the user did before. The module lies
-// in the page as base64 in a data block, which no script parser has to
-// read; ExampleText, from soustava.txt, and AppWorker, the app's service
+// in the page deflated, as base64 in a data block, which no script
+// parser has to read; ExampleText, from soustava.txt, ProgramWords, what the program
+// itself writes (program_words.mjs), and AppWorker, the app's service
 // worker or null for the single page, are put before this by the build.
-import { startPage } from './page.mjs';
 import { element } from './dom.mjs';
+import { inflate } from './inflate.mjs';
+import { startPage } from './page.mjs';
 
 // The module is small, so it is compiled at once: sooner than a compile
 // in the background, which is kept for an engine that refuses a large
@@ -30,9 +32,9 @@ function decodeBase64(text) {
 }
 
 const { texts, early } = window.pageStart;
-const held = early();
-startPage({ compiled: compileModule(decodeBase64(element('module').textContent)), exampleText: ExampleText, texts,
-  early: { held, field: element('line').value } });
+const { held, before } = early();
+startPage({ compiled: compileModule(inflate(decodeBase64(element('module').textContent), ModuleSize)), exampleText: ExampleText, texts,
+  words: ProgramWords, early: { held, before, field: element('line').value } });
 // The installed app keeps its files for offline use (app/sw.js), and asks
 // at every load whether the server has a new version (offline it cannot,
 // and runs on); the single page has no worker.

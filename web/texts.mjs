@@ -26,6 +26,10 @@ const Czech = {
   progress: 'Přečteno ze souboru',
   help: 'Napište číslo a stiskněte Enter. Ctrl+D na začátku vstupu nebo tlačítko Konec vstupu ukončí vstup; ' +
     'Ctrl+Z a Enter také. Šipky nahoru a dolů vrátí dřívější vstupy. Soubor sem můžete i přetáhnout.',
+  tableHelp: 'Napište do buněk čísla. Tab nebo Enter vede na další buňku v pořadí, v jakém je program čte, ' +
+    'Shift+Tab zpět; prázdná buňka je 0. Ctrl+Enter nebo tlačítko Spočítat spustí program s tabulkou.',
+  tableTouchHelp: 'Klepněte do buňky a napište číslo; klávesa Další na klávesnici vede na další buňku a prázdná ' +
+    'buňka je 0. Tlačítko Spočítat pod tabulkou spustí program s tabulkou.',
   touchHelp: 'Napište číslo a stiskněte Odeslat nebo Enter na klávesnici. Konec vstupu (pod Další…) ukončí vstup ' +
     'a Pokračovat v něm pokračuje. Po překlepu vrátí Opravit všechny vstupy před ním.',
   running: 'Program běží.',
@@ -36,9 +40,16 @@ const Czech = {
   faulty: (number, text, code) =>
     `Program skončil s návratovým kódem ${code}: ${number}. vstup („${quoted(text)}“) nepřečetl jako číslo. ` +
     `Vstupy před ním zůstaly; Opravit je pošle znovu a ${number}. vstup vrátí k opravě.`,
-  fileFaulty: (name, number, text, code, canFix) =>
+  fileFaulty: (name, number, text, code, canFix, bom) =>
     `Program skončil s návratovým kódem ${code}: ${number}. řádek souboru ${name} („${quoted(text)}“) nepřečetl ` +
-    `jako číslo.${canFix ? ` Opravit pošle řádky před ním jako vstupy a ${number}. řádek vrátí k opravě.` : ''}`,
+    `jako číslo.${bom ? ' Soubor začíná neviditelnou značkou pořadí bajtů (BOM), kterou program nepřečte jako ' +
+      'číslo; uložte ho bez ní (např. jako „UTF-8“, ne „UTF-8 s BOM“).' : ''}` +
+    `${canFix ? ` Opravit pošle řádky před ním jako vstupy a ${number}. řádek vrátí k opravě.` : ''}`,
+  cellFaulty: (cell, text, code) =>
+    `Program skončil s návratovým kódem ${code}: v buňce ${cell} nepřečetl „${quoted(text)}“ jako číslo. ` +
+    'Buňka je v tabulce označená; Opravit vás k ní vrátí.',
+  replaceCells: (count) =>
+    `Tabulka už obsahuje jiná čísla. Nahradit je ${count} ${count === 1 ? 'číslem' : 'čísly'} napsanými v konzoli?`,
   unreadable: (name, why, code) =>
     `Soubor ${name} nelze dočíst (${why}). Program skončil s návratovým kódem ${code}.`,
   endedEarly: (code) => `Program skončil s návratovým kódem ${code}. Pokračovat pošle všechny vstupy znovu a čeká na další.`,
@@ -51,9 +62,11 @@ const Czech = {
   rowName: (row) => `${row + 1}. řádek`,
   columnName: (column) => (column < 10 ? `x${column + 1}` : 'za rovnítkem'),
   cellName: (row, column) => `${row + 1}. řádek, ${column < 10 ? `x${column + 1}` : 'za rovnítkem'}`,
-  cellMalformed: (reason) => `⚠ Program to nepřečte jako číslo: ${reason}`,
-  cellReads: (value) => `ⓘ Program přečte ${value}.`,
-  cellEnds: (value) => `ⓘ Zde vstup skončí: program přečte ${value} a dál už nic.`,
+  cellMalformed: (reason) => `Program to nepřečte jako číslo: ${reason}`,
+  cellReads: (value) => `Program přečte ${value}.`,
+  cellEnds: (value) => `Zde vstup skončí: program přečte ${value} a dál už nic.`,
+  cellEmpty: 'Prázdná: program přečte 0.',
+  cellBlank: 'Bez čísla: program přečte 0.',
   tableNote: ({ taken, left, fileName }) =>
     `${fileName ? `Ze souboru ${fileName}` : 'Vloženo'}: ${taken} ${taken === 1 ? 'číslo' : taken < 5 && taken > 1 ? 'čísla' : 'čísel'}` +
     `${left ? `; ${left} se do tabulky nevešlo a zůstalo stranou` : ''}.`,
@@ -81,6 +94,10 @@ const English = {
   progress: 'Read from the file',
   help: 'Type a number and press Enter. Ctrl+D at the start of an input, or the End of input button, ends ' +
     'the input; so do Ctrl+Z and Enter. The Up and Down keys recall earlier inputs. You can also drop a file here.',
+  tableHelp: 'Type the numbers into the cells. Tab or Enter goes to the next cell in the order the program reads ' +
+    'them, Shift+Tab back; an empty cell is 0. Ctrl+Enter or the Compute button runs the program on the table.',
+  tableTouchHelp: 'Tap a cell and type a number; the keyboard\'s Next key goes to the next cell, and an empty cell ' +
+    'is 0. The Compute button below the table runs the program on the table.',
   touchHelp: 'Type a number and press Send, or Enter on the keyboard. End of input (under More…) ends the input, ' +
     'and Continue goes on with it. After a typing mistake, Fix gives back every input before it.',
   running: 'The program is running.',
@@ -91,9 +108,16 @@ const English = {
   faulty: (number, text, code) =>
     `The program ended with exit code ${code}: it could not read input ${number} ("${quoted(text)}") as a number. ` +
     `The inputs before it are kept; Fix sends them again and gives input ${number} back to mend.`,
-  fileFaulty: (name, number, text, code, canFix) =>
+  fileFaulty: (name, number, text, code, canFix, bom) =>
     `The program ended with exit code ${code}: it could not read line ${number} of the file ${name} ` +
-    `("${quoted(text)}") as a number.${canFix ? ` Fix sends the lines before it as inputs and gives line ${number} back to mend.` : ''}`,
+    `("${quoted(text)}") as a number.${bom ? ' The file begins with an invisible byte-order mark (BOM), which the ' +
+      'program cannot read as a number; save it without one (as "UTF-8", say, not "UTF-8 with BOM").' : ''}` +
+    `${canFix ? ` Fix sends the lines before it as inputs and gives line ${number} back to mend.` : ''}`,
+  cellFaulty: (cell, text, code) =>
+    `The program ended with exit code ${code}: it could not read "${quoted(text)}" in ${cell} as a number. ` +
+    'The cell is marked in the table; Fix takes you back to it.',
+  replaceCells: (count) =>
+    `The table holds other numbers already. Replace them with the ${count} number${count === 1 ? '' : 's'} typed in the console?`,
   unreadable: (name, why, code) => `The file ${name} cannot be read to its end (${why}). ` +
     `The program ended with exit code ${code}.`,
   endedEarly: (code) => `The program ended with exit code ${code}. Continue sends every input again and waits for more.`,
@@ -106,9 +130,11 @@ const English = {
   rowName: (row) => `Row ${row + 1}`,
   columnName: (column) => (column < 10 ? `x${column + 1}` : 'right side'),
   cellName: (row, column) => `row ${row + 1}, ${column < 10 ? `x${column + 1}` : 'right side'}`,
-  cellMalformed: (reason) => `⚠ The program cannot read this as a number: ${reason}`,
-  cellReads: (value) => `ⓘ The program reads ${value}.`,
-  cellEnds: (value) => `ⓘ The input ends here: the program reads ${value} and nothing after it.`,
+  cellMalformed: (reason) => `The program cannot read this as a number: ${reason}`,
+  cellReads: (value) => `The program reads ${value}.`,
+  cellEnds: (value) => `The input ends here: the program reads ${value} and nothing after it.`,
+  cellEmpty: 'Empty: the program reads 0.',
+  cellBlank: 'No number: the program reads 0.',
   tableNote: ({ taken, left, fileName }) =>
     `${fileName ? `From the file ${fileName}` : 'Pasted'}: ${taken} number${taken === 1 ? '' : 's'}` +
     `${left ? `; ${left} did not fit into the table and were left out` : ''}.`,

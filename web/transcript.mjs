@@ -1,28 +1,44 @@
-// The transcript: one element per line, so that it reads as drawn, and no
-// line broken, so that the preview stays a table; a screen narrower than
-// a line scrolls sideways, as a console does. Output lines stay open until
-// their line feed; a carriage return before it is the line end's and is
-// not shown. The newest line is kept in view. A typed line longer than
-// any row shows its start and how much more it holds: a browser lays out
-// a line of megabytes for seconds, while the program skips it at once.
+// The transcript in the document: one element per line of the state's
+// transcript (update.mjs), so that it reads as drawn, and no line broken,
+// so that the preview stays a table; a screen narrower than a line
+// scrolls sideways, as a console does. Only the lines that changed are
+// drawn again: a line of the state is a value that a change replaces, and
+// a line whose words the document shows already (the program's first
+// lines, which the page's markup holds) is left as it stands. The newest
+// line is kept in view. A typed line longer than any row shows its start
+// and how much more it holds: a browser lays out a line of megabytes for
+// seconds, while the program skips it at once.
 import { showLine } from './entry.mjs';
 
 const EchoLimit = 4096;  // characters of a typed line shown
 
-export class Transcript {
-  // cutNote(count): the page's words for the characters not shown;
-  // onLine(kind, text): told of each line of the program's as it ends.
-  constructor(log, cutNote, onLine = () => {}) {
+export class TranscriptView {
+  // cutNote(count): the page's words for the characters not shown.
+  constructor(log, cutNote) {
     this.log = log;
     this.cutNote = cutNote;
-    this.onLine = onLine;
-    this.open = { out: null, report: null };
+    this.shown = [];  // the state's lines as last drawn, by place
     this.scrolling = false;
-    // The program's first lines, drawn into the page by its build; the
-    // first run takes them over while it writes the same (held: what it
-    // wrote of them so far).
-    this.drawn = log.childElementCount ? [...log.children].map((line) => `${line.textContent}\n`).join('') : null;
-    this.held = null;
+  }
+
+  apply(lines) {
+    let changed = false;
+    const elements = this.log.children;
+    for (let i = 0; i < lines.length; ++i) {
+      if (this.shown[i] === lines[i]) continue;
+      this.shown[i] = lines[i];
+      const element = elements[i] ?? this.log.appendChild(document.createElement('div'));
+      if (!drawnAs(element, lines[i])) {
+        draw(element, lines[i], this.cutNote);
+        changed = true;
+      }
+    }
+    while (elements.length > lines.length) {
+      this.log.lastElementChild.remove();
+      changed = true;
+    }
+    this.shown.length = lines.length;
+    if (changed) this.scrollToEnd();
   }
 
   // The newest line in view, once the frame is drawn: asking for the
@@ -35,89 +51,29 @@ export class Transcript {
       this.log.scrollTop = this.log.scrollHeight;
     });
   }
+}
 
-  // A new run's transcript: empty, or for the first run the lines drawn
-  // already, while it writes them.
-  clear() {
-    if (this.drawn !== null && this.held === null) {
-      this.held = '';
-      return;
-    }
-    this.drawn = null;
-    this.held = null;
-    this.log.replaceChildren();
-    this.open = { out: null, report: null };
+// An open line's text may end in the CR of a line end still to come.
+const shownText = (line) => line.text.replace(/\r$/, '');
+
+function drawnAs(element, line) {
+  return line.kind !== 'echo' && element.className === `line ${line.kind}` && element.textContent === shownText(line);
+}
+
+// A line of the program's, or a typed line as a console echoes it, the
+// key Ctrl+Z shown as a key.
+function draw(element, line, cutNote) {
+  element.className = `line ${line.kind}`;
+  if (line.kind !== 'echo') {
+    element.textContent = shownText(line);
+    return;
   }
-
-  // The first run's output, while it is the lines drawn already: they
-  // stay, and are told of as its own once it has written them all.
-  // Returns the text still to draw: what differs is drawn anew, from the
-  // run's start.
-  takeOver(kind, text) {
-    if (kind === 'out') {
-      this.held += text;
-      const shown = this.held.replace(/\r\n/g, '\n');
-      if (shown === this.drawn) {
-        this.drawn = null;
-        this.held = null;
-        for (const line of shown.split('\n').slice(0, -1)) this.onLine('out', line);
-        return '';
-      }
-      if (this.drawn.startsWith(shown.replace(/\r$/, ''))) return '';
-    }
-    this.settle();
-    return kind === 'out' ? '' : text;
-  }
-
-  // What the first run wrote instead of the lines drawn: a run that wrote
-  // something else, or that could not start.
-  settle() {
-    if (this.held === null) return;
-    const held = this.held;
-    this.clear();
-    this.draw('out', held);
-  }
-
-  // Bytes the program wrote: to 'out' (standard output) or 'report'
-  // (standard error), one character for each byte.
-  write(kind, bytes) {
-    let text = '';
-    for (const byte of bytes) text += String.fromCharCode(byte);
-    this.draw(kind, this.held === null ? text : this.takeOver(kind, text));
-  }
-
-  draw(kind, text) {
-    const lines = text.split('\n');
-    lines.forEach((piece, i) => {
-      const last = i === lines.length - 1;
-      if (last && piece === '') return;
-      const line = this.open[kind] ?? this.add(kind);
-      const shown = last ? piece : piece.replace(/\r$/, '');
-      line.textContent += shown;
-      this.open[kind] = last ? line : null;
-      if (!last) this.onLine(kind, line.textContent);
-    });
-    this.scrollToEnd();
-  }
-
-  // A typed line, as a console echoes it; the key Ctrl+Z shows as a key.
-  echo(parts) {
-    this.settle();
-    const line = this.add('echo');
-    const cut = showLine(line, parts, EchoLimit);
-    if (cut > 0) {
-      const note = document.createElement('span');
-      note.className = 'cut';
-      note.textContent = this.cutNote(cut);
-      line.append(note);
-    }
-    this.scrollToEnd();
-  }
-
-  add(kind) {
-    const line = document.createElement('div');
-    line.className = `line ${kind}`;
-    this.log.append(line);
-    return line;
+  element.replaceChildren();
+  const cut = showLine(element, line.parts, EchoLimit);
+  if (cut > 0) {
+    const note = document.createElement('span');
+    note.className = 'cut';
+    note.textContent = cutNote(cut);
+    element.append(note);
   }
 }

@@ -1,18 +1,26 @@
-// What the page shows and says for a state (state.mjs), as one pure
-// function: which controls stand where and which of them can act, what
-// the field may do, the status's words, the file's progress, and where
-// the focus goes. The page (page.mjs) only applies it.
-import { isLive } from './state.mjs';
+// What the page shows and says for a state (update.mjs), as one pure
+// function: which controls are there and which of them can act, which
+// stand in the row of a narrow screen and which behind Další…, what the
+// field may do and what describes it, the status, the help, the file's
+// progress, the transcript's lines and the table's cells. The applier
+// (apply.mjs) only makes the document so; the build draws the first
+// state's controls into the page's markup from this too.
+import { ControlWords } from './controls.mjs';
+import { isLive } from './runs.mjs';
+import { describeStatus } from './status.mjs';
 
-// The controls after the line field, in the order a user meets them.
-// With the table shown, the way back stands where Tabulka stood, so that
-// a double tap on Tabulka cannot land on Spočítat.
-export const ControlOrder = ['fix', 'stop', 'save', 'again', 'table-toggle', 'compute', 'end', 'open', 'example',
+// The controls after the line field, in the document's order, which no
+// state changes: a control that moved would take a screen reader's focus
+// with it out of the document and back. Where each one shows (in the
+// row, or behind Další… on a narrow screen) is the style's work. Those
+// that a state may put in the row come before Další…, and those only
+// ever behind it after it, so that Tab goes on from Další… into them.
+export const ControlOrder = ['fix', 'stop', 'save', 'again', 'table-toggle', 'more-toggle', 'end', 'open', 'example',
   'save-input'];
 
 // Where the focus goes when the control it should go to is not there,
 // in turn: one of these always is.
-const FocusFallbacks = ['field', 'fix', 'stop', 'save', 'again', 'compute', 'table-toggle', 'more-toggle'];
+export const FocusFallbacks = ['field', 'fix', 'stop', 'save', 'again', 'compute', 'table-toggle', 'more-toggle'];
 
 export function describe(state, texts) {
   const { run, table } = state;
@@ -20,73 +28,65 @@ export function describe(state, texts) {
   const typed = run !== null && run.kind === 'typed';
   const over = run !== null && !live;
   const typing = live && typed;
-  const mendable = over && run.phase === 'ended' &&
-    ((run.faulty !== null && run.canFix) || (typed && run.endedByUser && run.faulty === null));
+  const inTable = state.view === 'table';
+  const mend = over && run.phase === 'ended' ? run.mend : null;
   const controls = {
     send: { shown: true, enabled: typing },
-    end: { shown: typing, enabled: typing },
-    fix: { shown: mendable, enabled: mendable, label: run?.faulty ? texts.fix : texts.continue },
-    stop: { shown: live && !typed, enabled: live && !typed },
+    end: { shown: typing && !inTable, enabled: typing && !inTable },
+    fix: { shown: mend !== null, enabled: mend !== null, label: mend === 'continue' ? texts.continue : texts.fix },
+    stop: { shown: live && run.kind === 'file', enabled: live && run.kind === 'file' },
     'more-toggle': { shown: true, enabled: true },
     open: { shown: true, enabled: true },
     example: { shown: true, enabled: true },
     save: { shown: true, enabled: run !== null },
-    'save-input': { shown: true, enabled: state.typedLines > 0 },
+    'save-input': { shown: true, enabled: inTable || state.typed.length > 0 || (typed && run.lines.length > 0) },
     again: { shown: true, enabled: true },
-    'table-toggle': { shown: true, enabled: true, label: table.shown ? texts.console : texts.table },
-    compute: { shown: table.shown, enabled: table.shown },
+    'table-toggle': { shown: true, enabled: true, label: inTable ? texts.console : texts.table },
+    compute: { shown: inTable, enabled: inTable },
   };
   // On a narrow screen the row holds what a user needs next, and the
-  // menu behind Další… the rest: after a run, Fix or Save with Run again
-  // stand in the row, never covered by the menu.
-  // With the table shown, Spočítat and the way back stand there.
+  // menu behind Další… the rest: after a run, Fix or Save with Run again,
+  // never covered by the menu; with the table, the way back. The example
+  // ends within moments, so its run has the row of its end, and nothing
+  // appears and goes under the finger or the focus.
   let row;
-  if (table.shown) row = ['table-toggle', 'compute'];
-  else if (!over) row = live && !typed ? ['stop'] : ['table-toggle'];
-  else if (mendable) row = ['fix', 'again'];
+  if (inTable) row = mend ? ['fix', 'table-toggle'] : ['table-toggle'];
+  else if (live && run.kind === 'file') row = ['stop'];
+  else if (live && !typed) row = ['save', 'again'];
+  else if (!over) row = ['table-toggle'];
+  else if (mend) row = ['fix', 'again'];
   else row = ['save', 'again'];
+  const placed = ControlOrder.filter((id) => id !== 'more-toggle');
+  const menu = placed.filter((id) => !row.includes(id) && controls[id].shown);
+  for (const id of placed) controls[id].place = row.includes(id) ? 'row' : 'menu';
+  for (const [id, control] of Object.entries(controls)) control.label ??= texts[ControlWords[id]];
   return {
     body: {
       state: run?.phase ?? 'none',
       waits: String(run?.waits ?? 0),
       exitCode: run?.code === null || run?.code === undefined ? null : String(run.code),
+      view: state.view,
     },
     controls,
-    row: ControlOrder.filter((id) => row.includes(id)),
-    menu: ControlOrder.filter((id) => !row.includes(id)),
+    // Each control of the menu's place in it, counted from the top.
+    menu,
     menuOpen: state.menuOpen,
-    field: { enabled: typing, parts: state.field.parts, version: state.field.version },
-    status: table.shown && table.note ? texts.tableNote(table.note) : status(run, texts),
+    field: { enabled: typing && !inTable, parts: state.field.parts, version: state.field.version },
+    fieldContext: state.prompt,
+    status: describeStatus(state, texts),
+    help: helpOf(state, texts),
     reading: reading(run, texts),
+    transcript: state.transcript.lines,
     table: describeTable(table, texts),
-    focus: { target: state.focus.target, fallbacks: FocusFallbacks, version: state.focus.version },
+    fallbacks: FocusFallbacks,
   };
 }
 
-function status(run, texts) {
-  if (run === null) return '';
-  const file = run.kind !== 'typed';
-  switch (run.phase) {
-  case 'running':
-    if (!file) return texts.waiting;
-    return run.fileName === null ? texts.running : texts.reading(run.fileName);
-  case 'waiting':
-    return texts.waiting;
-  case 'stopped':
-    return texts.stopped;
-  case 'broken':
-    return texts.broken(run.failure);
-  default:
-    break;
-  }
-  if (run.faulty !== null) {
-    const { number, text } = run.faulty;
-    if (!file) return texts.faulty(number, text, run.code);
-    return texts.fileFaulty(run.fileName ?? texts.exampleName, number, text, run.code, run.canFix);
-  }
-  if (file && run.readFailure !== null) return texts.unreadable(run.fileName, run.readFailure, run.code);
-  if (!file && run.endedByUser) return texts.endedEarly(run.code);
-  return texts.ended(run.code);
+// The help names what there is to press: a phone's buttons where there is
+// no keyboard to press Ctrl on, the cells' keys with the table.
+function helpOf(state, texts) {
+  if (state.view === 'table') return state.touch ? texts.tableTouchHelp : texts.tableHelp;
+  return state.touch ? texts.touchHelp : texts.help;
 }
 
 // A chosen file's progress: how much of it the program has read.
@@ -97,19 +97,22 @@ function reading(run, texts) {
 
 // The table: each cell's text, its name, and what the program reads in
 // it where that is not what the text shows: a text it cannot read (with
-// the report's words), a number it reads as another, an end of input.
+// the report's words), a number it reads as another, an end of input,
+// and for an empty cell the 0 it reads, which a screen reader hears
+// while the eye sees a grey 0.
 function describeTable(table, texts) {
   const cells = table.cells.map((text, index) => {
     const judged = table.judged[index];
+    const name = texts.cellName(Math.floor(index / 11), index % 11);
     let mark = null;
     if (judged && judged.text === text) {
       if (judged.kind === 'malformed') mark = { kind: 'malformed', text: texts.cellMalformed(judged.reason) };
       else if (judged.kind === 'ends') mark = { kind: 'note', text: texts.cellEnds(judged.value) };
-      else if (judged.kind === 'number' && String(judged.value) !== text) {
-        mark = { kind: 'note', text: texts.cellReads(judged.value) };
-      }
+      else if (judged.kind === 'number' && String(judged.value) !== text) mark = { kind: 'note', text: texts.cellReads(judged.value) };
+      else if (judged.kind === 'empty' && text !== '') mark = { kind: 'note', text: texts.cellBlank };
     }
-    return { text, name: texts.cellName(Math.floor(index / 11), index % 11), mark };
+    if (text === '') mark = { kind: 'empty', text: texts.cellEmpty };
+    return { text, name, mark };
   });
-  return { shown: table.shown, cells, result: table.result };
+  return { cells, result: table.result };
 }

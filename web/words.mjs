@@ -1,4 +1,5 @@
 // The page's own words in the reader's language.
+import { ControlWords } from './controls.mjs';
 import { element, write } from './dom.mjs';
 
 // The page's words, written before the first frame; the help names a
@@ -16,9 +17,7 @@ export function showWords(texts, touch) {
     write(element('line-label'), texts.line);
     element('progress').setAttribute('aria-label', texts.progress);
     write(element('status'), texts.waiting);
-    const words = { send: 'send', end: 'end', stop: 'stop', 'more-toggle': 'more', open: 'open', compute: 'compute',
-      example: 'example', save: 'save', 'save-input': 'saveInput', again: 'again', fix: 'continue', 'table-toggle': 'table' };
-    for (const [id, word] of Object.entries(words)) write(element(id), texts[word]);
+    for (const [id, word] of Object.entries(ControlWords)) write(element(id), texts[word]);
   }
   const showHelp = () => write(element('help'), touch.matches ? texts.touchHelp : texts.help);
   if (other || touch.matches) showHelp();

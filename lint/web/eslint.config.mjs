@@ -25,12 +25,14 @@ export default [
       ecmaVersion: 2022,
       sourceType: 'module',
       globals: {
-        ExampleText: 'readonly', AppWorker: 'readonly', MarkupLanguage: 'readonly',  // put before the page's script by its build
+        ExampleText: 'readonly', AppWorker: 'readonly', MarkupLanguage: 'readonly', ProgramWords: 'readonly',
+        ModuleSize: 'readonly',  // put before the page's script by its build
         self: 'readonly', caches: 'readonly', fetch: 'readonly', Request: 'readonly',  // the app's worker
         window: 'readonly', document: 'readonly', navigator: 'readonly', performance: 'readonly',
         requestAnimationFrame: 'readonly', cancelAnimationFrame: 'readonly', setTimeout: 'readonly',
         URL: 'readonly', Blob: 'readonly', TextEncoder: 'readonly', TextDecoder: 'readonly', DataView: 'readonly', MessageChannel: 'readonly',
-        AbortController: 'readonly', WebAssembly: 'readonly', atob: 'readonly',
+        AbortController: 'readonly', WebAssembly: 'readonly', atob: 'readonly', getComputedStyle: 'readonly',
+        clearTimeout: 'readonly', queueMicrotask: 'readonly', Node: 'readonly',
       },
     },
     plugins: { compat },

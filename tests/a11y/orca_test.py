@@ -139,6 +139,9 @@ def host(state, page):
              "network.proxy.http_port": 9, "network.proxy.ssl": "127.0.0.1", "network.proxy.ssl_port": 9,
              "network.proxy.allow_hijacking_localhost": True, "browser.download.useDownloadDir": True,
              "browser.download.dir": os.path.join(state, "downloads"), "browser.download.folderList": 2}
+    # Each case reloads the page and starts afresh: the tab's storage would
+    # give the page back the lines and cells of the case before.
+    prefs["dom.storage.enabled"] = False
     with open(os.path.join(profile, "user.js"), "w") as user:
         for name, value in prefs.items():
             user.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")

@@ -28,6 +28,7 @@ import {
   sparseFile,
   browserMemory,
   progress,
+  menuShown,
 } from './support.mjs';
 import { AppCases } from './app_cases.mjs';
 import { StateCases } from './state_cases.mjs';
@@ -190,10 +191,10 @@ const BasicCases = [
         seen.push(await fieldValue(driver));
       }
       assert.deepEqual(seen, ['22', '11', '11', '22', '3']);
-      // A new run, here the example's, starts with the field empty.
+      // A line typed and not sent outlives a new run, here the example's.
       await driver.click('#example');
       await waitUntilEnded(driver);
-      assert.equal(await fieldValue(driver), '');
+      assert.equal(await fieldValue(driver), '3');
     },
   },
   {
@@ -488,7 +489,7 @@ const BasicCases = [
       await tab();
       await tab();
       assert.deepEqual(reached,
-        ['send', 'table-toggle', 'save', 'again', 'end', 'open', 'example', 'save', 'again', 'table-toggle', 'open']);
+        ['send', 'save', 'again', 'table-toggle', 'end', 'open', 'example', 'save', 'again', 'table-toggle', 'open']);
     },
   },
   {
@@ -510,17 +511,18 @@ const BasicCases = [
         label: document.querySelector('label[for="line"]')?.textContent,
         fieldSize: parseFloat(getComputedStyle(document.getElementById('line')).fontSize),
         jspi: typeof WebAssembly.Suspending,
-        // Nothing kept: no cookie, nothing in either storage.
+        // Nothing kept but the tab's own numbers, for a reload: no
+        // cookie, nothing in the storage that outlives the tab.
         kept: (() => {
-          let stored = 0;
+          const names = [];
           for (const name of ['localStorage', 'sessionStorage']) {
             try {
-              stored += window[name].length;
+              for (let i = 0; i < window[name].length; ++i) names.push(`${name}.${window[name].key(i)}`);
             } catch {
               // a storage that file:// does not offer holds nothing
             }
           }
-          return document.cookie.length + stored;
+          return [document.cookie, ...names].join(' ');
         })(),
       }));
       assert.deepEqual(
@@ -528,7 +530,7 @@ const BasicCases = [
         { lang: 'cs', send: 'Odeslat', status: 'Program čeká na vstup.', log: 'log', logLive: 'off', speech: 'polite',
           described: '10 rovnic o 10ti neznamych Po stisknuti entru zadavej postupne z leva do prava bez neznamych ' +
             'Prvni radek:',
-          label: 'Vstup', fieldSize: 16, jspi: undefined, kept: 0 },
+          label: 'Vstup', fieldSize: 16, jspi: undefined, kept: ' sessionStorage.rovnice' },
       );
       return `WebAssembly.Suspending: ${page.jspi}`;
     },
@@ -578,8 +580,10 @@ const BasicCases = [
               parseFloat(getComputedStyle(log).lineHeight)).length,
             sideways: log.scrollWidth > log.clientWidth,
             sizes: [size('transcript'), size('status'), size('line-label'), size('line')],
-            buttonRows: new Set([...document.querySelectorAll('.buttons > button')]
-              .filter((button) => button.offsetParent).map((button) => Math.round(button.getBoundingClientRect().top))).size,
+            // (A control that went with the focus a moment ago is unseen.)
+            buttonRows: new Set([...document.querySelectorAll('.buttons > .slot > button')]
+              .filter((button) => button.offsetParent && getComputedStyle(button.parentElement).opacity !== '0')
+              .map((button) => Math.round(button.getBoundingClientRect().top))).size,
           };
         });
       const check = (shown, where, { lines = 0 } = {}) => {
@@ -616,8 +620,8 @@ const BasicCases = [
       await page.tap('#example');
       await expectRun(driver, setting, readFileSync(setting.example), { echoes: [] });
       // The buttons behind it close once one is chosen: nothing covers the run.
-      assert.deepEqual(await page.evaluate(() => [document.getElementById('more').getClientRects().length,
-        document.getElementById('more-toggle').getAttribute('aria-expanded')]), [0, 'false']);
+      assert.deepEqual([await menuShown(driver),
+        await page.evaluate(() => document.getElementById('more-toggle').getAttribute('aria-expanded'))], [0, 'false']);
       check(await layout(), 'the run ended at 360 x 400');
       // The help names the buttons, not keys that a phone lacks.
       const help = await page.evaluate(() => document.getElementById('help').textContent);

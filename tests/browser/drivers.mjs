@@ -321,7 +321,11 @@ function webDriverSession(base, id) {
     },
     requests: () => null,  // WebDriver tells no requests; the proxy and the page's own list do
     async close() {
-      await call('POST', at('/url'), { url: 'about:blank' });  // the session stays, for the next case
+      // The session stays, for the next case, in the same tab: what the
+      // page kept in the tab's storage goes first.
+      await call('POST', at('/execute/sync'), { script: 'try { sessionStorage.clear(); } catch (e) {}', args: [] })
+        .catch(() => {});
+      await call('POST', at('/url'), { url: 'about:blank' });
     },
   };
 }

@@ -7,8 +7,8 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 import {
-  DialogueLines, bytesOf, expectRun, fieldValue, paste, progress, saved, statusText, transcript, typeLine,
-  waitForRead, waitUntilEnded,
+  DialogueLines, bytesOf, expectRun, fieldValue, menuShown, paste, progress, saved, statusText, transcript,
+  typeLine, waitForRead, waitUntilEnded,
 } from './support.mjs';
 
 // How many lines of output a console shows before the program reads its
@@ -171,13 +171,13 @@ export const StateCases = [
       await expectFocusOn(driver, 'line', 'after Fix');
       // The menu opens on a tap and closes on a tap outside it, and on Escape.
       await driver.page.tap('#more-toggle');
-      assert.equal(await driver.evaluate(() => document.getElementById('more').getClientRects().length > 0), true);
+      assert.ok((await menuShown(driver)) > 0, 'the menu opens');
       await driver.page.tap('#help');
-      assert.equal(await driver.evaluate(() => document.getElementById('more').getClientRects().length), 0);
+      assert.equal(await menuShown(driver), 0);
       await driver.page.tap('#more-toggle');
       await driver.press('Escape');
-      assert.deepEqual(await driver.evaluate(() => [document.getElementById('more').getClientRects().length,
-        document.activeElement.id]), [0, 'more-toggle']);
+      assert.deepEqual([await menuShown(driver), await driver.evaluate(() => document.activeElement.id)],
+        [0, 'more-toggle']);
     },
   },
   {
@@ -223,8 +223,7 @@ export const StateCases = [
         else await driver.click(`#${choice}`);
         await waitFor(driver, () => ['waiting', 'ended'].includes(document.body.dataset.state));
         await expectFocusOn(driver, null, `after ${choice} from the menu`);
-        assert.equal(await driver.evaluate(() => document.getElementById('more').getClientRects().length), 0,
-          `the menu closes after ${choice}`);
+        assert.equal(await menuShown(driver), 0, `the menu closes after ${choice}`);
       }
     },
   },
@@ -292,6 +291,11 @@ export const StateCases = [
       await driver.press('ArrowUp');
       await driver.click('#again');
       await waitForRead(driver, 1);
+      // What the field held outlives the new run; Down finds no place.
+      assert.equal(await fieldValue(driver), '22');
+      await driver.evaluate(() => {
+        document.getElementById('line').value = '';
+      });
       await driver.type('#line', '5');
       await driver.press('ArrowDown');
       assert.equal(await fieldValue(driver), '5');
@@ -305,7 +309,7 @@ export const StateCases = [
     },
   },
   {
-    name: 'typed lines outlive a run that replaces them: Save the input keeps them, a reload asks',
+    name: 'typed lines outlive a reload and a run that replaces them: Save the input keeps them',
     async run(driver, setting) {
       await driver.open(setting.url);
       const asks = () => driver.evaluate(() => {
@@ -313,10 +317,15 @@ export const StateCases = [
         window.dispatchEvent(event);
         return event.defaultPrevented;
       });
-      assert.equal(await asks(), false, 'a page without typed lines leaves without a word');
       const lines = DialogueLines.slice(0, 12);
       await typeAll(driver, lines);
-      assert.equal(await asks(), true, 'a reload asks before typed lines go');
+      assert.equal(await asks(), false, 'the tab keeps the lines: a reload need not ask');
+      // The page opened again in the tab: the lines again, as typed, and
+      // the program waiting for the next.
+      await driver.open(setting.url);
+      await waitForRead(driver, 1);
+      const stdout = setting.native(bytesOf(lines.map((line) => `${line}\n`).join(''))).stdout;
+      assert.deepEqual(await transcript(driver), consoleTranscript(lines, stdout, lines.length));
       await driver.click('#example');
       await waitUntilEnded(driver);
       const input = await saved(driver, 'save-input');
@@ -403,7 +412,7 @@ export const StateCases = [
     },
   },
   {
-    name: 'before the program starts: a click waits for it; first words drawn unlike the program’s are drawn anew',
+    name: 'before the program starts: a click waits for it; first words drawn unlike the program’s are mended',
     engines: ['chromium', 'firefox'],
     async run(driver, setting) {
       await openBeforeStart(driver, setting);
@@ -412,8 +421,9 @@ export const StateCases = [
       });
       await startProgram(driver);
       await waitForRead(driver, 1);
+      // The line's words are the program's; the lines stay in their places.
       assert.deepEqual(await transcript(driver), consoleTranscript([], setting.native(bytesOf('')).stdout, 0));
-      assert.equal(await sameLinesAsDrawn(driver), false);
+      assert.ok(await sameLinesAsDrawn(driver), 'the lines were drawn anew');
       // Příklad, clicked before the program starts, runs the example once it has.
       await openBeforeStart(driver, setting);
       await driver.click('#example');
@@ -480,7 +490,11 @@ export const StateCases = [
         const result = [...document.querySelectorAll('#transcript .out')].at(-1);
         const log = document.getElementById('transcript').getBoundingClientRect();
         const box = result.getBoundingClientRect();
-        const menu = document.getElementById('more').getBoundingClientRect();
+        const menu = [...document.querySelectorAll('.buttons > [data-place="menu"]')]
+          .filter((control) => control.getClientRects().length > 0)
+          .map((control) => control.getBoundingClientRect())
+          .reduce((all, one) => ({ height: 1, top: Math.min(all.top, one.top), bottom: Math.max(all.bottom, one.bottom) }),
+            { height: 0, top: Infinity, bottom: -Infinity });
         return {
           result: result.textContent,
           resultInView: box.top >= log.top - 1 && box.bottom <= log.bottom + 1,

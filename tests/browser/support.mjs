@@ -99,6 +99,10 @@ export const paste = (driver, text) =>
     field.dispatchEvent(event);
   }, text);
 
+// How many controls behind Další… show now (none while it is closed).
+export const menuShown = (driver) =>
+  driver.evaluate(() => [...document.querySelectorAll('.buttons > [data-place="menu"]')]
+    .filter((slot) => slot.getClientRects().length > 0 && getComputedStyle(slot).opacity !== '0').length);
 export const fieldValue = (driver) => driver.evaluate(() => document.getElementById('line').value);
 export const statusText = (driver) => driver.evaluate(() => document.getElementById('status').textContent);
 

@@ -11,10 +11,13 @@ import { bytesOf, expectNoViolation, saved, shownOutput, statusText, transcript,
 
 const cellValues = (driver) =>
   driver.evaluate(() => [...document.querySelectorAll('#table-view input')].map((cell) => cell.value));
+// Each cell's mark as a screen reader hears it (its sign is for the eye).
 const marks = (driver) =>
   driver.evaluate(() => [...document.querySelectorAll('#table-view input')].map((cell) => ({
     invalid: cell.getAttribute('aria-invalid'),
-    mark: cell.getAttribute('aria-describedby') ? document.getElementById(cell.getAttribute('aria-describedby')).textContent : '',
+    mark: [...document.getElementById(cell.getAttribute('aria-describedby')).childNodes]
+      .filter((node) => node.nodeType === Node.TEXT_NODE || node.getAttribute('aria-hidden') !== 'true')
+      .map((node) => node.textContent).join(''),
   })));
 
 async function openTable(driver, setting) {
@@ -113,20 +116,14 @@ export const TableCases = [
       await openTable(driver, setting);
       const texts = ['12abc', '$1F', '2147483648', '   ', '5 6', '007', '-0x10', '1.5', '+5', '-2147483648'];
       await setCells(driver, texts);
-      await driver.waitFor(() => document.querySelectorAll('.mark:not([hidden])').length >= 8);
+      await driver.waitFor(() => document.querySelectorAll('.mark.malformed, .mark.note').length >= 9);
       const found = (await marks(driver)).slice(0, texts.length);
-      assert.deepEqual(found, [
-        { invalid: 'true', mark: '⚠ Program to nepřečte jako číslo: Invalid numeric input.' },
-        { invalid: 'false', mark: 'ⓘ Program přečte 31.' },
-        { invalid: 'true', mark: '⚠ Program to nepřečte jako číslo: Invalid numeric input.' },
-        { invalid: null, mark: '' },
-        { invalid: 'false', mark: 'ⓘ Program přečte 5.' },
-        { invalid: 'false', mark: 'ⓘ Program přečte 7.' },
-        { invalid: 'false', mark: 'ⓘ Program přečte -16.' },
-        { invalid: 'true', mark: '⚠ Program to nepřečte jako číslo: Invalid numeric input.' },
-        { invalid: 'false', mark: 'ⓘ Program přečte 5.' },
-        { invalid: null, mark: '' },
-      ]);
+      const reads = (value) => ({ invalid: null, mark: `Program přečte ${value}.` });
+      const malformed = { invalid: 'true', mark: 'Program to nepřečte jako číslo: Invalid numeric input.' };
+      assert.deepEqual(found, [malformed, reads(31), malformed, { invalid: null, mark: 'Bez čísla: program přečte 0.' },
+        reads(5), reads(7), reads(-16), malformed, reads(5), { invalid: null, mark: '' }]);
+      // An empty cell is heard as empty, with the 0 the program reads there.
+      assert.deepEqual((await marks(driver))[20], { invalid: null, mark: 'Prázdná: program přečte 0.' });
       if (setting.engine !== 'webkit') await expectNoViolation(driver, setting, 'the table with marked cells');
     },
   },
@@ -175,7 +172,7 @@ export const TableCases = [
       assert.equal(await driver.evaluate(() => document.body.dataset.exitCode), '1');
       assert.equal(await driver.evaluate(() => document.activeElement.id), 'cell-42');
       assert.deepEqual((await marks(driver))[42],
-        { invalid: 'true', mark: '⚠ Program to nepřečte jako číslo: Invalid numeric input.' });
+        { invalid: 'true', mark: 'Program to nepřečte jako číslo: Invalid numeric input.' });
     },
   },
   {

@@ -1,0 +1,371 @@
+// Every decision of the page without a browser: a table of scenarios,
+// each the messages that a user's doings and the runs give, in order,
+// and what comes of them: facts of the state, of the view, and of the
+// effects (the last message's, or all of them).
+//   node --test tests/web/update_test.mjs
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import { ControlZMark } from '../../web/entry.mjs';
+import { pageTexts } from '../../web/texts.mjs';
+import { asksBeforeLeaving, initialState, isRepeatedTap, makeUpdate } from '../../web/update.mjs';
+import { describe } from '../../web/view.mjs';
+
+const texts = pageTexts(['cs']);
+const Words = { invalid: 'Invalid numeric input.' };
+const update = makeUpdate(texts, Words);
+const Greeting = ['10 rovnic o 10ti neznamych', '', '', 'Po stisknuti entru zadavej postupne z leva do prava bez neznamych',
+  '', 'Prvni radek: '];
+const Prompt = '10 rovnic o 10ti neznamych Po stisknuti entru zadavej postupne z leva do prava bez neznamych Prvni radek:';
+const Report = 'Exception EInOutError in module rovnice at 00001234.\r\nInvalid numeric input.\r\n\r\n';
+
+// ---- Messages ----------------------------------------------------------------
+
+const started = (kept = null) => ({ type: 'started', kept });
+const wrote = (run, text, stream = 'out') => ({ type: 'programWrote', run, stream, text });
+const greeting = (run) => wrote(run, Greeting.map((line) => `${line}\r\n`).join(''));
+const waits = (run) => ({ type: 'programWaits', run });
+const line = (...parts) => ({ type: 'lineEntered', parts });
+const taken = (run, index) => ({ type: 'lineTaken', run, index });
+const ended = (run, code, more = {}) => ({ type: 'runEnded', run, code, given: 0, last: -1, ...more });
+const press = (id, more = {}) => ({ type: 'pressed', id, parts: [''], ...more });
+const tap = (at, x = 100, y = 700) => ({ at, x, y });
+const judged = (results, announce = false) => ({ type: 'cellsJudged', results, announce });
+const number = (value) => ({ kind: 'number', value });
+// A typed run 1 from the start: the greeting, then LINES each typed at a
+// wait and taken by the program.
+const typedRun = (...lines) => [started(), greeting(1), waits(1),
+  ...lines.flatMap((text, index) => [line(text), taken(1, index), waits(1)])];
+const typo = (run, last) => [wrote(run, Report, 'report'), ended(run, 1, { last })];
+// What the program reads in every cell: CELLS (index: judgement), the
+// rest empty.
+const judgedAll = (cells, texts = {}) => judged(Array.from({ length: 110 }, (_, index) => ({ index,
+  text: texts[index] ?? '', judgement: cells[index] ?? { kind: 'empty' } })));
+// The table shown with CELLS (index: text).
+const tableWith = (cells) => [press('table-toggle'),
+  ...Object.entries(cells).map(([index, text]) => ({ type: 'cellEdited', index: Number(index), text }))];
+
+// The state, view and effects after MESSAGES from a fresh page.
+function play(messages) {
+  let state = initialState({ drawn: Greeting.map((text) => text), prompt: Prompt });
+  let all = [];
+  let last = [];
+  for (const message of messages) {
+    const result = update(state, message);
+    state = result.state;
+    last = result.effects;
+    all = [...all, ...result.effects];
+  }
+  return { state, view: describe(state, texts), last, all };
+}
+const ofType = (effects, type) => effects.filter((effect) => effect.type === type);
+const said = (effects) => ofType(effects, 'say').map((effect) => effect.parts.join(' '));
+const focused = (effects) => ofType(effects, 'focus').map((effect) => effect.target).at(-1);
+
+// ---- The scenarios -------------------------------------------------------------
+
+const Scenarios = [
+  // What a screen reader hears, and where the focus goes.
+  {
+    what: 'the first prompt, which the field says with it, is not said a second time',
+    messages: typedRun(),
+    check: ({ all }) => assert.deepEqual(said(all), []),
+  },
+  {
+    what: 'a typo: the focus on Opravit, the report and the status said, the field no longer offered',
+    messages: [...typedRun('5', '12abc'), ...typo(1, 1)],
+    check: ({ last, view }) => {
+      assert.equal(focused(last), 'fix');
+      assert.match(said(last)[0], /^Exception EInOutError .* Invalid numeric input\. Program skončil .*2\. vstup \(„12abc“\)/);
+      assert.equal(view.field.enabled, false);
+      assert.equal(view.controls.fix.label, 'Opravit');
+    },
+  },
+  {
+    what: 'a cell the program cannot read is said when it is left, with its row and unknown',
+    messages: [...typedRun(), ...tableWith({ 12: '1,5' }), { type: 'cellLeft', index: 12 },
+      judged([{ index: 12, text: '1,5', judgement: { kind: 'malformed', reason: 'Invalid numeric input.' } }], true)],
+    check: ({ all, last }) => {
+      assert.deepEqual(ofType(all, 'judge').at(-1), { type: 'judge', cells: [{ index: 12, text: '1,5' }], then: null,
+        announce: true });
+      assert.deepEqual(said(last), ['2. řádek, x2: Program to nepřečte jako číslo: Invalid numeric input.']);
+      assert.equal(ofType(last, 'say')[0].about, 'cell-12');
+    },
+  },
+  {
+    what: "a cell's words not yet said are taken back once the cell is changed",
+    messages: [...typedRun(), ...tableWith({ 12: '1,5' }), { type: 'cellEdited', index: 12, text: '15' }],
+    check: ({ last }) => assert.deepEqual(ofType(last, 'unsay'), [{ type: 'unsay', about: 'cell-12' }]),
+  },
+  {
+    what: "Spočítat's fault names the cell, speaks no greeting, and its focus is the cell; Opravit goes back to it",
+    messages: [...typedRun(), ...tableWith({ 12: '1,5' }), judgedAll({ 12: { kind: 'malformed',
+      reason: 'Invalid numeric input.' } }, { 12: '1,5' }), { type: 'computeReady' }, greeting(2), wrote(2, Report, 'report'),
+    ended(2, 1, { last: 12 })],
+    check: ({ state, last, view }) => {
+      const words = 'Program skončil s návratovým kódem 1: v buňce 2. řádek, x2 nepřečetl „1,5“ jako číslo. ' +
+        'Buňka je v tabulce označená; Opravit vás k ní vrátí.';
+      assert.deepEqual(said(last), [words]);
+      assert.equal(view.status, words);
+      assert.equal(focused(last), 'cell-12');
+      assert.equal(view.table.cells[12].mark.kind, 'malformed');
+      const mended = update(state, press('fix'));
+      assert.deepEqual(mended.effects.filter((effect) => effect.type !== 'keep'), [{ type: 'focus', target: 'cell-12' }]);
+      assert.equal(mended.state.view, 'table');
+    },
+  },
+  {
+    what: 'an empty cell is heard as empty, with the 0 the program reads there; a blank one, likewise',
+    messages: [...typedRun(), ...tableWith({ 3: '  ' }), judged([{ index: 3, text: '  ', judgement: { kind: 'empty' } }])],
+    check: ({ view }) => {
+      assert.deepEqual(view.table.cells[0].mark, { kind: 'empty', text: 'Prázdná: program přečte 0.' });
+      assert.deepEqual(view.table.cells[3].mark, { kind: 'note', text: 'Bez čísla: program přečte 0.' });
+    },
+  },
+  // The table and the console: one system, two views.
+  {
+    what: 'Tabulka over a typed run puts the numbers the program read into their cells',
+    messages: [...typedRun('5', '', '$1F', '7 8'), { type: 'linesJudged', run: 1, lines: ['5', '', '$1F', '7 8'],
+      judged: [number(5), { kind: 'empty' }, number(31), number(7)] }],
+    check: ({ all, state, view }) => {
+      assert.deepEqual(ofType(all, 'judgeLines'), [{ type: 'judgeLines', run: 1, lines: ['5', '', '$1F', '7 8'] }]);
+      assert.deepEqual(state.table.cells.slice(0, 4), ['5', '$1F', '7 8', '']);
+      assert.equal(view.body.view, 'table');
+    },
+    before: (messages) => [...messages.slice(0, -1), press('table-toggle'), messages.at(-1)],
+  },
+  {
+    what: 'a cell that holds another number is replaced only when the user agrees',
+    messages: [started(), greeting(1), waits(1), press('table-toggle'), { type: 'cellEdited', index: 0, text: '9' },
+      press('table-toggle'), line('5'), taken(1, 0), press('table-toggle'),
+      { type: 'linesJudged', run: 1, lines: ['5'], judged: [number(5)] }],
+    check: ({ last, state }) => {
+      assert.deepEqual(last, [{ type: 'ask', question: texts.replaceCells(1),
+        yes: { type: 'cellsTaken', placed: [{ index: 0, text: '5' }] } }]);
+      assert.equal(state.table.cells[0], '9');
+      assert.equal(update(state, last[0].yes).state.table.cells[0], '5');
+    },
+  },
+  {
+    what: 'Spočítat gives the cells as lines, an empty one as 0, and the two Enters',
+    messages: [...typedRun(), ...tableWith({ 0: '2', 1: '' }), judgedAll({ 0: number(2) }, { 0: '2' }), press('compute')],
+    check: ({ last }) => {
+      const sends = ofType(last, 'send');
+      assert.equal(sends.length, 112);
+      assert.deepEqual(sends.slice(0, 2).map((effect) => effect.parts), [['2'], ['0']]);
+      assert.deepEqual(sends.slice(-2).map((effect) => effect.parts), [[''], ['']]);
+      assert.equal(focused(last), 'compute');
+      assert.deepEqual(ofType(last, 'stop'), [{ type: 'stop', run: 1 }]);
+    },
+  },
+  {
+    what: 'Uložit vstup in the table saves the cells it shows now, before any Spočítat, an edit included',
+    messages: [...typedRun('4'), ...tableWith({ 0: '1' }), judgedAll({ 0: number(1) }, { 0: '1' }),
+      { type: 'cellEdited', index: 0, text: '3' }, press('save-input'),
+      judged([{ index: 0, text: '3', judgement: number(3) }]), { type: 'tableInputReady' }],
+    check: ({ view, last, all }) => {
+      assert.equal(view.controls['save-input'].enabled, true);
+      assert.deepEqual(ofType(all, 'judge').at(-1).cells, [{ index: 0, text: '3' }]);
+      const [download] = ofType(last, 'download');
+      assert.equal(download.name, 'vstup.txt');
+      assert.deepEqual(download.lines.slice(0, 2).map((saved) => saved.parts), [['3'], ['0']]);
+      assert.equal(download.lines.length, 112);
+    },
+  },
+  {
+    what: 'Uložit vstup in the console saves the lines typed in the run it shows',
+    messages: [...typedRun('3', '-4'), press('save-input')],
+    check: ({ last }) => assert.deepEqual(ofType(last, 'download'), [{ type: 'download', name: 'vstup.txt',
+      lines: [{ parts: ['3'], lineFeed: true }, { parts: ['-4'], lineFeed: true }] }]),
+  },
+  // Kept for a reload.
+  {
+    what: 'the cells, the typed lines and the history are kept for a reload, and given back after it',
+    messages: [...typedRun('5', '6'), ...tableWith({ 7: '$1F' })],
+    check: ({ all }) => {
+      const { kept } = ofType(all, 'keep').at(-1);
+      assert.deepEqual({ ...kept, cells: kept.cells.slice(6, 8) }, { cells: ['', '$1F'], view: 'table',
+        lines: [{ parts: ['5'], lineFeed: true }, { parts: ['6'], lineFeed: true }], ended: false,
+        history: [['5'], ['6']] });
+      const again = play([started(kept)]);
+      assert.deepEqual(ofType(again.all, 'send').map((effect) => effect.parts), [['5'], ['6']]);
+      assert.equal(again.state.table.cells[7], '$1F');
+      assert.equal(again.view.body.view, 'table');
+      assert.deepEqual(again.state.history.lines, [['5'], ['6']]);
+    },
+  },
+  {
+    what: 'a run whose input the user ended is kept ended, and Ctrl+Z kept as the key',
+    messages: [...typedRun('5'), line('7', ControlZMark, '')],
+    check: ({ all }) => {
+      const { kept } = ofType(all, 'keep').at(-1);
+      assert.deepEqual(kept.lines.at(-1), { parts: ['7', 0, ''], lineFeed: true });
+      assert.equal(kept.ended, true);
+      const again = play([started(kept)]);
+      assert.deepEqual(ofType(again.all, 'send').at(-1).parts, ['7', ControlZMark, '']);
+      assert.equal(ofType(again.all, 'end').length, 1);
+    },
+  },
+  {
+    what: 'where the tab cannot keep them, leaving asks first; an empty page never asks',
+    messages: [...typedRun('5'), { type: 'keepFailed' }],
+    check: ({ state }) => {
+      assert.equal(asksBeforeLeaving(state), true);
+      assert.equal(asksBeforeLeaving(play(typedRun('5')).state), false);
+      assert.equal(asksBeforeLeaving(play([started(), { type: 'keepFailed' }]).state), false);
+    },
+  },
+  // Slips.
+  {
+    what: 'Ctrl+Z then Enter is an end of input that Pokračovat continues, without the key',
+    messages: [...typedRun('5'), line('7', ControlZMark, ''), taken(1, 1), ended(1, 0, { last: 1 })],
+    check: ({ state, view }) => {
+      assert.equal(view.controls.fix.label, 'Pokračovat');
+      assert.equal(view.status, 'Program skončil s návratovým kódem 0. Pokračovat pošle všechny vstupy znovu a čeká na další.');
+      const continued = update(state, press('fix'));
+      assert.deepEqual(ofType(continued.effects, 'send').map((effect) => effect.parts), [['5'], ['7']]);
+      assert.equal(ofType(continued.effects, 'end').length, 0);
+    },
+  },
+  {
+    what: 'a second tap within a moment, on the same control or on one that came where it was, does nothing',
+    messages: [...typedRun('x'), ...typo(1, 0), press('fix', { tap: tap(1000) })],
+    check: ({ state }) => {
+      assert.equal(state.run.id, 2);
+      for (const second of [press('table-toggle', { tap: tap(1300) }), press('fix', { tap: tap(1500, 300, 20) })]) {
+        assert.equal(isRepeatedTap(state, second), true);
+        assert.deepEqual(update(state, second), { state, effects: [] });
+      }
+      // Later, or elsewhere, or from the keyboard, a press is a press.
+      for (const other of [press('table-toggle', { tap: tap(1700) }), press('table-toggle', { tap: tap(1300, 300, 20) }),
+        press('table-toggle')]) assert.equal(update(state, other).state.view, 'table');
+    },
+  },
+  {
+    what: 'a number typed and not sent outlives Příklad and Spustit znovu',
+    messages: [...typedRun('5'), press('example', { parts: ['42'] }), ended(2, 0), press('again', { parts: ['42'] })],
+    check: ({ state, all }) => {
+      assert.deepEqual(state.field.parts, ['42']);
+      assert.equal(ofType(all, 'start').length, 3);
+    },
+  },
+  {
+    what: 'a key typed on Opravit right after a typo mends the faulty line with it, which Up brings back',
+    messages: [...typedRun('5', '12abc'), ...typo(1, 1), press('fix', { typed: '7' })],
+    check: ({ state, last }) => {
+      assert.deepEqual(state.field.parts, ['7']);
+      assert.deepEqual(state.history.lines.at(-1), ['12abc']);
+      assert.deepEqual(ofType(last, 'send').map((effect) => effect.parts), [['5']]);
+      assert.equal(focused(last), 'field');
+    },
+  },
+  {
+    what: 'before the program has started, Spustit znovu focuses the field, as after it',
+    messages: [started(), press('again')],
+    check: ({ last }) => assert.equal(focused(last), 'field'),
+  },
+  // The last round's eleven, as decisions.
+  {
+    what: 'the replay after Opravit is drawn as typed: each line when the program takes it',
+    messages: [...typedRun('1', '2', '4;'), ...typo(1, 2), press('fix'), wrote(2, 'Prvni radek: \r\n'), taken(2, 0),
+      taken(2, 1)],
+    check: ({ state }) => {
+      assert.deepEqual(state.transcript.lines.map((drawn) => drawn.text ?? drawn.parts.join('')), ['Prvni radek: ', '1', '2']);
+      assert.deepEqual(state.field.parts, ['4;']);
+    },
+  },
+  {
+    what: 'Odeslat keeps the focus in the field; an empty second tap on it sends nothing',
+    messages: [...typedRun(), { type: 'lineEntered', parts: ['5'], tap: tap(10) }],
+    check: ({ state, last }) => {
+      assert.equal(focused(last), 'field');
+      assert.deepEqual(update(state, { type: 'lineEntered', parts: [''], tap: tap(200) }), { state, effects: [] });
+      assert.equal(ofType(update(state, { type: 'lineEntered', parts: ['6'], tap: tap(200) }).effects, 'send').length, 1);
+    },
+  },
+  {
+    what: 'the focus after a run: Save; after Zastavit: Spustit znovu; after a menu choice that starts nothing: Další…',
+    messages: [started(), { type: 'fileChosen', file: 'file-1', name: 'a.txt', size: 9 }],
+    check: ({ state }) => {
+      assert.equal(focused(update(state, ended(2, 0)).effects), 'save');
+      assert.equal(focused(update(state, press('stop')).effects), 'again');
+      const open = update(state, press('more-toggle')).state;
+      assert.equal(focused(update(open, press('save')).effects), 'more-toggle');
+      assert.equal(update(open, press('save')).state.menuOpen, false);
+    },
+  },
+  {
+    what: 'Opravit after a pasted block gives the rest of the block once the mended line is sent',
+    messages: [...typedRun(), { type: 'linesEntered', lines: [['1'], ['2'], ['ab'], ['4'], ['5']], rest: [''] },
+      ...typo(1, 2), press('fix'), line('3')],
+    check: ({ last }) => assert.deepEqual(ofType(last, 'send').map((effect) => effect.parts), [['3'], ['4'], ['5']]),
+  },
+  {
+    what: "a file's typo is named by its line, a byte-order mark before it said, and Opravit offered for a small file",
+    messages: [started(), { type: 'fileChosen', file: 'file-1', name: 'bom.txt', size: 9 }, wrote(2, Report, 'report'),
+      ended(2, 1, { last: 0, lineStart: '\uFEFF7', text: '\uFEFF7\n8\n' })],
+    check: ({ view }) => {
+      assert.match(view.status, /1\. řádek souboru bom\.txt \(„7“\) nepřečetl jako číslo\. Soubor začíná neviditelnou značkou/);
+      assert.equal(view.controls.fix.shown, true);
+    },
+  },
+  {
+    what: 'a large file asks for no text, and its typo gets no Opravit',
+    messages: [started(), { type: 'fileChosen', file: 'file-1', name: 'big.txt', size: 5 << 20 },
+      wrote(2, Report, 'report'), ended(2, 1, { last: 6, lineStart: 'x', text: null })],
+    check: ({ all, view }) => {
+      assert.equal(ofType(all, 'start').at(-1).textLimit, 1 << 20);
+      assert.equal(view.controls.fix.shown, false);
+    },
+  },
+  {
+    what: 'typed lines outlive a run that replaces them: Uložit vstup after Příklad saves them',
+    messages: [...typedRun('1', '2'), press('example'), ended(2, 0), press('save-input')],
+    check: ({ last }) => assert.deepEqual(ofType(last, 'download')[0].lines.map((saved) => saved.parts), [['1'], ['2']]),
+  },
+  {
+    what: 'history: spans the runs, keeps no stale place, keeps an edit while moving',
+    messages: [...typedRun('11', '22'), { type: 'recalled', step: -1, parts: ['draft'] }, press('again', { parts: ['22'] }),
+      { type: 'recalled', step: 1, parts: ['5'] }],
+    check: ({ state }) => {
+      assert.deepEqual(state.field.parts, ['22']);
+      assert.equal(state.history.at, null);
+      let next = update(state, { type: 'recalled', step: -1, parts: ['5'] }).state;
+      next = update(next, { type: 'recalled', step: -1, parts: ['2x'] }).state;
+      next = update(next, { type: 'recalled', step: 1, parts: ['11'] }).state;
+      assert.deepEqual(next.field.parts, ['2x']);
+    },
+  },
+  {
+    what: 'Konec vstupu by mistake: Pokračovat gives every line again, the field empty',
+    messages: [...typedRun('5', '6'), { type: 'inputEnded', parts: [''] }, ended(1, 0), press('fix')],
+    check: ({ state, last }) => {
+      assert.deepEqual(ofType(last, 'send').map((effect) => effect.parts), [['5'], ['6']]);
+      assert.deepEqual(state.field.parts, ['']);
+    },
+  },
+  // Smaller.
+  {
+    what: 'a pasted block: its count is of numbers, blanks around a number go, and what did not fit is counted',
+    messages: [...typedRun(), press('table-toggle'), { type: 'cellsPasted', index: 108, text: ' 1 \t\t2\t\t\n' }],
+    check: ({ state, view, last }) => {
+      assert.deepEqual(state.table.cells.slice(108), ['1', '']);
+      assert.deepEqual(state.table.note, { taken: 1, left: 1, fileName: null });
+      assert.equal(view.status, 'Vloženo: 1 číslo; 1 se do tabulky nevešlo a zůstalo stranou.');
+      assert.deepEqual(said(last), [view.status]);
+    },
+  },
+  {
+    what: "the help names the keys of the view in front of the user, and a phone's buttons on a touch screen",
+    messages: [...typedRun(), press('table-toggle')],
+    check: ({ state, view }) => {
+      assert.equal(view.help, texts.tableHelp);
+      assert.equal(describe(update(state, { type: 'touchChanged', touch: true }).state, texts).help, texts.tableTouchHelp);
+      assert.doesNotMatch(texts.tableHelp, /Odeslat/);
+    },
+  },
+];
+
+for (const { what, messages, check, before = (list) => list } of Scenarios) {
+  test(what, () => check(play(before(messages))));
+}

@@ -1,0 +1,164 @@
+// Makes the document what the view (view.mjs) says a state shows,
+// changing only what differs, so that a screen reader is told of each
+// change once; and moves the focus where the update asked for it. No
+// control is taken out of the document or put elsewhere in it: a control
+// shows in the row or behind Další… by its place, which the style reads,
+// and a control that has the focus is hidden or disabled only once the
+// focus has moved on, since a screen reader that sees the focus go with
+// its control tells nothing of where it lands.
+import { element, write } from './dom.mjs';
+
+// Shown and usable: what can take the focus.
+const canFocus = (control) => control && !control.disabled && !control.hidden && control.getClientRects().length > 0;
+const targetOf = (name) => element(name === 'field' ? 'line' : name);
+const LeavingMilliseconds = 800;
+
+export class Applier {
+  // parts: { lineField, transcript, table, texts }
+  constructor(parts) {
+    Object.assign(this, parts);
+    this.buttons = document.querySelector('.buttons');
+    this.fieldVersion = 0;
+    this.wanted = null;  // where the focus should go at the next apply
+  }
+
+  // The focus to TARGET (a control's id, 'field' or 'cell-N') once the
+  // document shows the state that asked for it.
+  want(target) {
+    this.wanted = target;
+  }
+
+  // SHOWN: the view; WHOLE: with the transcript, which is drawn once a
+  // frame.
+  apply(shown, whole = true) {
+    const { body } = document;
+    const active = document.activeElement;
+    // The focused control is disabled only once the focus has moved on;
+    // one that goes out of sight (hidden, or into the closed menu) stays
+    // where a screen reader has it, unseen, until a moment after: a screen
+    // reader that sees the focus go with its control tells nothing of
+    // where it lands.
+    const later = [];
+    const leaving = new Set();
+    const leave = (item) => {
+      leaving.add(item);
+      if (item.classList.contains('slot')) {
+        leaving.add(item.firstElementChild);
+        item.classList.add('leaving');
+      }
+    };
+    const set = (item, name, value) => {
+      if (item[name] === value) return;
+      if (item === active && value && name === 'disabled') {
+        leaving.add(item);
+        later.push(() => { item[name] = value; });
+        return;
+      }
+      if (item === active && value) leaving.add(item);
+      item[name] = value;
+    };
+    for (const [key, value] of Object.entries(shown.body)) {
+      if (value === null) delete body.dataset[key];
+      else if (body.dataset[key] !== value) body.dataset[key] = value;
+    }
+    // A control of the row shows or goes with its slot; the slot is what
+    // stays a moment, unseen, when its control goes with the focus
+    // (hidden, or behind a closed Další…, which shows on a narrow screen).
+    const narrow = getComputedStyle(element('more-toggle').parentElement).display !== 'none';
+    for (const [id, control] of Object.entries(shown.controls)) {
+      const button = element(id);
+      const slot = button.parentElement.dataset.for === id ? button.parentElement : null;
+      const outOfSight = !control.shown || (control.place === 'menu' && !shown.menuOpen && narrow);
+      if (slot && outOfSight && button === active) leave(slot);
+      else if (slot && !outOfSight) slot.classList.remove('leaving');
+      set(slot ?? button, 'hidden', !control.shown);
+      set(button, 'disabled', !control.enabled);
+      if (control.label !== undefined) write(button, control.label);
+      if (slot && control.place && slot.dataset.place !== control.place) slot.dataset.place = control.place;
+    }
+    // The menu's controls stand one above the other, the first on top.
+    shown.menu.forEach((id, i) => {
+      const slot = element(id).parentElement;
+      const place = String(shown.menu.length - 1 - i);
+      if (slot.style.getPropertyValue('--slot') !== place) slot.style.setProperty('--slot', place);
+    });
+    this.buttons.style.setProperty('--count', String(shown.menu.length));
+    const toggle = element('more-toggle');
+    if (toggle.getAttribute('aria-expanded') !== String(shown.menuOpen)) toggle.setAttribute('aria-expanded', String(shown.menuOpen));
+    this.buttons.classList.toggle('open', shown.menuOpen);
+    const field = element('line');
+    set(field, 'disabled', !shown.field.enabled);
+    if (shown.field.version !== this.fieldVersion) {
+      this.fieldVersion = shown.field.version;
+      this.lineField.set(shown.field.parts);
+    }
+    write(element('field-context'), shown.fieldContext);
+    write(element('status'), shown.status);
+    write(element('help'), shown.help);
+    this.applyViews(shown, set, whole);
+    this.applyReading(shown.reading, set);
+    this.moveFocus(shown, leaving);
+    for (const step of later) step();
+    if (leaving.size) this.settleLeaving();
+  }
+
+  // The controls that went out of sight with the focus go for good once
+  // the focus has stood elsewhere for a while: a screen reader, which
+  // hears of the page's changes a little later, finds the one it last
+  // told of still there, and tells of the focus where it went.
+  settleLeaving() {
+    clearTimeout(this.settling);
+    this.settling = setTimeout(() => {
+      for (const slot of this.buttons.querySelectorAll('.leaving')) {
+        if (!slot.contains(document.activeElement)) slot.classList.remove('leaving');
+      }
+    }, LeavingMilliseconds);
+  }
+
+  // The console's transcript and field, or the table.
+  applyViews(shown, set, whole) {
+    const inTable = shown.body.view === 'table';
+    if (whole) this.transcript.apply(shown.transcript);
+    set(element('transcript'), 'hidden', inTable);
+    set(element('entry'), 'hidden', inTable);
+    set(element('table-view'), 'hidden', !inTable);
+    if (inTable && !this.table.built) {
+      this.table.build();
+      this.built = true;
+    }
+    if (this.table.built) this.table.apply(shown.table.cells);
+    const result = element('table-result');
+    set(result, 'hidden', shown.table.result === null);
+    write(result, shown.table.result ?? '');
+  }
+
+  applyReading(reading, set) {
+    set(element('reading'), 'hidden', reading === null);
+    if (reading === null) return;
+    element('progress').max = reading.max;
+    element('progress').value = reading.value;
+    write(element('read-amount'), reading.text);
+  }
+
+  // The focus goes where the update asked, and never stays on what can
+  // no longer take it (LEAVING: what is hidden or disabled once it has
+  // moved on).
+  moveFocus(shown, leaving) {
+    const active = document.activeElement;
+    const stays = active === document.body || (canFocus(active) && !leaving.has(active));
+    if (this.wanted === null && stays) return;
+    const wanted = this.wanted ?? shown.fallbacks[0];
+    this.wanted = null;
+    const to = [wanted, ...shown.fallbacks].map(targetOf).find((item) => canFocus(item) && !leaving.has(item));
+    if (!to || document.activeElement === to) return;
+    // Into what was made just now, a frame later: a screen reader hears
+    // of a focus on an element only once the browser has told it of the
+    // element.
+    if (this.built) {
+      this.built = false;
+      requestAnimationFrame(() => to.focus());
+    } else {
+      to.focus();
+    }
+  }
+}

@@ -1,0 +1,128 @@
+// The page's scripts and style without what a browser does not need:
+// comments, indentation, the blanks beside punctuation, and the line
+// ends that no statement needs. The sources keep all of it. A script is
+// read token by token, so that strings, template literals and regular
+// expressions stay exactly as written; a line end stays wherever it
+// could end a statement (the sources rely on no line end to insert a
+// semicolon, but a line end after a name or a closing bracket is kept all
+// the same). The same source gives the same bytes.
+
+const isWord = (character) => character !== undefined && /[\p{L}\p{N}_$]/u.test(character);
+// After these, a slash begins a regular expression, not a division.
+const BeforeExpression = new Set([...'(,=:[!&|?{};+-*%<>~^']);
+const ExpressionWords = new Set(['return', 'typeof', 'case', 'do', 'else', 'in', 'of', 'new', 'delete', 'void', 'throw',
+  'instanceof', 'yield', 'await']);
+// After these, a line end cannot end a statement.
+const Continuing = new Set([...'{(,[=:?&|+-*%<>;']);
+// These words end a statement at a line end after them.
+const Ending = new Set(['return', 'throw', 'break', 'continue', 'yield']);
+
+export function compactScript(source) {
+  let at = 0;
+  let out = '';
+  const lastWord = () => /[\p{L}\p{N}_$]+$/u.exec(out)?.[0] ?? '';
+  // A blank or a line end between two tokens: written where the tokens
+  // would otherwise join into one, or a statement could end there.
+  const separate = (lineEnd, next) => {
+    const last = out[out.length - 1];
+    if (last === undefined || next === undefined) return;
+    if (lineEnd) {
+      const continues = Continuing.has(last) && !/(\+\+|--)$/.test(out);
+      if (!continues || Ending.has(lastWord())) out += '\n';
+      else if (isWord(last) && isWord(next)) out += ' ';
+      return;
+    }
+    if ((isWord(last) && isWord(next)) || (last === next && '+-/'.includes(last)) || (last === '/' && next === '*')) {
+      out += ' ';
+    }
+  };
+  const copyQuoted = (quote) => {
+    const start = at;
+    at += 1;
+    while (source[at] !== quote) at += source[at] === '\\' ? 2 : 1;
+    at += 1;
+    out += source.slice(start, at);
+  };
+  const copyRegex = () => {
+    const start = at;
+    at += 1;
+    let inClass = false;
+    while (inClass || source[at] !== '/') {
+      if (source[at] === '\\') at += 1;
+      else if (source[at] === '[') inClass = true;
+      else if (source[at] === ']') inClass = false;
+      at += 1;
+    }
+    at += 1;
+    while (isWord(source[at])) at += 1;
+    out += source.slice(start, at);
+  };
+  const copyTemplate = () => {
+    out += '`';
+    at += 1;
+    while (source[at] !== '`') {
+      if (source[at] === '\\') {
+        out += source.slice(at, at + 2);
+        at += 2;
+      } else if (source[at] === '$' && source[at + 1] === '{') {
+        out += '${';
+        at += 2;
+        code('}');
+        out += '}';
+        at += 1;
+      } else {
+        out += source[at];
+        at += 1;
+      }
+    }
+    out += '`';
+    at += 1;
+  };
+  // Code up to the brace that closes it (END), or to the source's end.
+  function code(end) {
+    let depth = 0;
+    while (at < source.length) {
+      const character = source[at];
+      if (character === end && depth === 0) return;
+      if (/\s/.test(character) || (character === '/' && (source[at + 1] === '/' || source[at + 1] === '*'))) {
+        let lineEnd = false;
+        for (;;) {
+          if (source.startsWith('//', at)) {
+            while (at < source.length && source[at] !== '\n') at += 1;
+          } else if (source.startsWith('/*', at)) {
+            const close = source.indexOf('*/', at + 2);
+            lineEnd ||= source.slice(at, close).includes('\n');
+            at = close + 2;
+          } else if (/\s/.test(source[at] ?? '')) {
+            lineEnd ||= source[at] === '\n';
+            at += 1;
+          } else {
+            break;
+          }
+        }
+        separate(lineEnd, source[at]);
+        continue;
+      }
+      if (character === '"' || character === "'") copyQuoted(character);
+      else if (character === '`') copyTemplate();
+      else if (character === '/' && (BeforeExpression.has(out[out.length - 1]) || out === '' ||
+          ExpressionWords.has(lastWord()) || out.endsWith('\n'))) copyRegex();
+      else {
+        if (character === '{') depth += 1;
+        if (character === '}') depth -= 1;
+        out += character;
+        at += 1;
+      }
+    }
+  }
+  code(null);
+  return out.trim();
+}
+
+// The style loses its comments and the blanks around its punctuation
+// too; no selector of the page has a blank beside a colon or a comma.
+export const compactStyle = (style) =>
+  style
+    .replace(/\/\*[^]*?\*\//g, '')
+    .replace(/\s*([{}:;,])\s*/g, '$1')
+    .trim();
