@@ -11,7 +11,7 @@
 import { ControlZMark, isEmptyLine, showLine } from './entry.mjs';
 import { hasLineEnd, insertedLines } from './lines.mjs';
 
-const Types = ['submit', 'paste', 'drop', 'dragover', 'click', 'keydown', 'beforeunload'];
+const Types = ['submit', 'paste', 'drop', 'dragover', 'mousedown', 'click', 'keydown', 'beforeunload'];
 
 // Starts holding; returns the function that stops and gives what was
 // held, with the field's marks: { held, before }, where each held thing
@@ -65,6 +65,9 @@ export function holdEarly() {
       return file ? true : insert(event.target, event.dataTransfer?.getData('text/plain') ?? '');
     },
     dragover: () => true,
+    // A button pressed keeps the focus where it is, in the field: what
+    // is typed next goes there, as it will once the page is at work.
+    mousedown: (event) => Boolean(event.target.closest?.('button')),
     // Odeslat is a submit button: its submit is held.
     click(event) {
       const button = event.target.closest?.('button');

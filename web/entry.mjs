@@ -3,7 +3,9 @@
 // as at every console, and only the key gives byte 26. So a line is a list
 // of parts, each a string or the mark of that key.
 
-export const ControlZMark = Symbol('Ctrl+Z');
+// The same mark in both of the page's scripts, which the early input's
+// lines go between.
+export const ControlZMark = Symbol.for('rovnice.Ctrl+Z');
 const ControlZBytes = Uint8Array.of(26);
 const EnterBytes = Uint8Array.of(10);  // the line feed that Enter gives
 

@@ -135,7 +135,8 @@ export class FileInput {
   }
 
   lastLineStart() {
-    const text = new TextDecoder().decode(Uint8Array.from(this.head));
+    // A byte-order mark stays: it is why such a line's number is unread.
+    const text = new TextDecoder('utf-8', { ignoreBOM: true }).decode(Uint8Array.from(this.head));
     return text.replace(/\r?\n$/, '');
   }
 

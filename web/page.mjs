@@ -43,12 +43,16 @@ function pageLoop(texts, words, parts) {
     queue.push(message);
     if (busy) return;
     busy = true;
-    while (queue.length) {
-      const result = update(state, queue.shift());
-      state = result.state;
-      for (const effect of result.effects) parts.runner().carry(effect);
+    try {
+      while (queue.length) {
+        const result = update(state, queue.shift());
+        state = result.state;
+        for (const effect of result.effects) parts.runner().carry(effect);
+      }
+    } finally {
+      busy = false;
+      queue.length = 0;
     }
-    busy = false;
     if (now) apply(false);
     if (frame === 0) frame = document.visibilityState === 'visible' ? requestAnimationFrame(() => apply()) : setTimeout(apply);
   };

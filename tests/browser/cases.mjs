@@ -31,6 +31,7 @@ import {
   menuShown,
 } from './support.mjs';
 import { AppCases } from './app_cases.mjs';
+import { LoopCases } from './loop_cases.mjs';
 import { StateCases } from './state_cases.mjs';
 import { TableCases } from './table_cases.mjs';
 
@@ -683,4 +684,4 @@ const BasicCases = [
   },
 ];
 
-export const Cases = [...BasicCases, ...StateCases, ...TableCases, ...AppCases];
+export const Cases = [...BasicCases, ...StateCases, ...TableCases, ...LoopCases, ...AppCases];

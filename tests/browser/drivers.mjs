@@ -1,7 +1,7 @@
 // One way to drive each of the three engines, behind one small interface,
 // so that every case is written once:
 //   open(url), evaluate(fn, ...args), waitFor(fn, ...args), type(selector, text),
-//   enter(), typeLine(selector, text) (the text, then Enter), control(key), tab(),
+//   enter(), typeLine(selector, text) (the text, then Enter), control(key), tab(), chord(modifier, key),
 //   press(key) (ArrowUp, ArrowDown, Escape, Backspace), click(selector), doubleClick(selector), upload(selector, path),
 //   requests() (what the page fetched, where the driver can tell), close()
 // Chromium and Firefox are driven by puppeteer-core (CDP and WebDriver
@@ -91,6 +91,12 @@ function puppeteerDriver(browser, page, browserPid) {
       await page.keyboard.up('Control');
     },
     tab: () => page.keyboard.press('Tab'),
+    // KEY (Tab, Enter) with a modifier held (Shift, Control).
+    async chord(modifier, key) {
+      await page.keyboard.down(modifier);
+      await page.keyboard.press(key);
+      await page.keyboard.up(modifier);
+    },
     press: (key) => page.keyboard.press(key),
     click: (selector) => page.click(selector),
     doubleClick: (selector) => page.click(selector, { count: 2 }),
@@ -184,7 +190,7 @@ async function launchFirefox(proxy, { browser: binary }) {
 // ---- W3C WebDriver over HTTP, for WebKitWebDriver ---------------------------
 
 const ElementKey = 'element-6066-11e4-a52e-4f735466cecf';  // the W3C name of a reference to an element
-const Keys = { enter: '\uE007', tab: '\uE004', control: '\uE009', ArrowUp: '\uE013', ArrowDown: '\uE015',
+const Keys = { enter: '\uE007', tab: '\uE004', control: '\uE009', shift: '\uE008', ArrowUp: '\uE013', ArrowDown: '\uE015',
   ArrowLeft: '\uE012', ArrowRight: '\uE014', Escape: '\uE00C', Backspace: '\uE003' };
 
 async function freePort() {
@@ -306,6 +312,12 @@ function webDriverSession(base, id) {
         { type: 'keyUp', value: Keys.control },
       ]),
     tab: () => keys([{ type: 'keyDown', value: Keys.tab }, { type: 'keyUp', value: Keys.tab }]),
+    chord: (modifier, key) => keys([
+      { type: 'keyDown', value: Keys[modifier.toLowerCase()] },
+      { type: 'keyDown', value: Keys[key.toLowerCase()] },
+      { type: 'keyUp', value: Keys[key.toLowerCase()] },
+      { type: 'keyUp', value: Keys[modifier.toLowerCase()] },
+    ]),
     press: (key) => keys([{ type: 'keyDown', value: Keys[key] }, { type: 'keyUp', value: Keys[key] }]),
     async click(selector) {
       await call('POST', at(`/element/${await find(selector)}/click`), {});

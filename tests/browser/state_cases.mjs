@@ -28,7 +28,7 @@ function outputBeforeRead(k) {
 // A console's transcript of LINES typed one by one, each at the read
 // that takes it, the program writing STDOUT: [kind, text] a line, as the
 // page draws them, up to the read of line UNTIL.
-function consoleTranscript(lines, stdout, until = lines.length) {
+export function consoleTranscript(lines, stdout, until = lines.length) {
   const out = stdout.toString('latin1').split('\r\n').slice(0, -1);
   const shown = [];
   let written = 0;
@@ -50,7 +50,7 @@ const activeControl = (driver) =>
   });
 
 // The focus is on a control that is shown and can act, never the page.
-async function expectFocusOn(driver, id, where) {
+export async function expectFocusOn(driver, id, where) {
   const active = await activeControl(driver);
   assert.ok(active.usable, `${where}: the focus is on ${active.id}, which cannot act`);
   if (id) assert.equal(active.id, id, where);
@@ -60,7 +60,7 @@ const waitFor = (driver, fn, ...args) => driver.waitFor(fn, ...args);
 const waitForFixedRun = (driver) =>
   waitFor(driver, () => document.body.dataset.state === 'waiting');
 
-async function typeAll(driver, lines, from = 1) {
+export async function typeAll(driver, lines, from = 1) {
   for (const [index, line] of lines.entries()) {
     await waitForRead(driver, from + index);
     await typeLine(driver, line);
@@ -68,7 +68,7 @@ async function typeAll(driver, lines, from = 1) {
 }
 
 // A phone: 360 x 740, touch, in Chromium.
-async function asPhone(driver, height = 740) {
+export async function asPhone(driver, height = 740) {
   await driver.page.emulate({
     userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Mobile Safari/537.36',
     viewport: { width: 360, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
@@ -79,7 +79,7 @@ const pageWidth = (driver) => driver.evaluate(() => document.documentElement.scr
 
 // Opens the page with its frames' callbacks held back, so that it stands
 // as drawn before the program starts, until startProgram lets them come.
-async function openBeforeStart(driver, setting) {
+export async function openBeforeStart(driver, setting) {
   if (!driver.startHeld) {
     await driver.page.evaluateOnNewDocument(() => {
       const request = window.requestAnimationFrame.bind(window);
@@ -98,7 +98,7 @@ async function openBeforeStart(driver, setting) {
     window.drawnLines = [...document.getElementById('transcript').children];
   });
 }
-const startProgram = (driver) => driver.evaluate(() => window.startProgram());
+export const startProgram = (driver) => driver.evaluate(() => window.startProgram());
 const sameLinesAsDrawn = (driver) =>
   driver.evaluate(() => window.drawnLines.every((line, i) => document.getElementById('transcript').children[i] === line));
 

@@ -9,10 +9,10 @@ import { bytesOf, expectNoViolation, saved, shownOutput, statusText, transcript,
   from './support.mjs';
 
 
-const cellValues = (driver) =>
+export const cellValues = (driver) =>
   driver.evaluate(() => [...document.querySelectorAll('#table-view input')].map((cell) => cell.value));
 // Each cell's mark as a screen reader hears it (its sign is for the eye).
-const marks = (driver) =>
+export const marks = (driver) =>
   driver.evaluate(() => [...document.querySelectorAll('#table-view input')].map((cell) => ({
     invalid: cell.getAttribute('aria-invalid'),
     mark: [...document.getElementById(cell.getAttribute('aria-describedby')).childNodes]
@@ -20,7 +20,7 @@ const marks = (driver) =>
       .map((node) => node.textContent).join(''),
   })));
 
-async function openTable(driver, setting) {
+export async function openTable(driver, setting) {
   await driver.open(setting.url);
   await waitForRead(driver, 1);
   await driver.click('#table-toggle');
@@ -28,7 +28,7 @@ async function openTable(driver, setting) {
 }
 
 // Pastes TEXT into cell INDEX, as a user's paste.
-const pasteInto = (driver, index, text) =>
+export const pasteInto = (driver, index, text) =>
   driver.evaluate((at, pasted) => {
     const cell = document.getElementById(`cell-${at}`);
     cell.focus();
@@ -40,7 +40,7 @@ const pasteInto = (driver, index, text) =>
   }, index, text);
 
 // Types TEXTS into the first cells, as a user does, and leaves each.
-const setCells = (driver, texts) =>
+export const setCells = (driver, texts) =>
   driver.evaluate((values) => {
     values.forEach((value, i) => {
       const cell = document.getElementById(`cell-${i}`);
@@ -51,10 +51,10 @@ const setCells = (driver, texts) =>
   }, texts);
 
 // The lines the program gets for a table of CELLS, empty cells as 0.
-const tableInput = (cells) => `${cells.map((text) => (text.trim() === '' ? '0' : text)).join('\n')}\n\n\n`;
+export const tableInput = (cells) => `${cells.map((text) => (text.trim() === '' ? '0' : text)).join('\n')}\n\n\n`;
 
 // A table of 110 cells: a system with a result other than 0.
-const Full = Array.from({ length: 110 }, (_, i) => String(((i * 37) % 19) - 9));
+export const Full = Array.from({ length: 110 }, (_, i) => String(((i * 37) % 19) - 9));
 
 
 export const TableCases = [
