@@ -12,9 +12,10 @@ import { element, write } from './dom.mjs';
 const canFocus = (control) => control && !control.disabled && !control.hidden && control.getClientRects().length > 0;
 const targetOf = (name) => element(name === 'field' ? 'line' : name);
 const LeavingMilliseconds = 800;
+const FieldSettleMilliseconds = 400;
 
 export class Applier {
-  // parts: { lineField, transcript, table, texts }
+  // parts: { lineField, transcript, table, texts, speaker }
   constructor(parts) {
     Object.assign(this, parts);
     this.buttons = document.querySelector('.buttons');
@@ -33,12 +34,13 @@ export class Applier {
   apply(shown, whole = true) {
     const { body } = document;
     const active = document.activeElement;
-    // The focused control is disabled only once the focus has moved on;
-    // one that goes out of sight (hidden, or into the closed menu) stays
-    // where a screen reader has it, unseen, until a moment after: a screen
-    // reader that sees the focus go with its control tells nothing of
-    // where it lands.
-    const later = [];
+    // The focused control is disabled, and one that goes out of sight
+    // (hidden, or into the closed menu) goes, only a moment after the
+    // focus has moved on (settleLeaving): a screen reader hears of the
+    // page's changes a little later than they are made, and one that
+    // finds the control it was told of gone, or changed, tells nothing of
+    // where the focus went, or tells of the control it left.
+    this.shown = shown;
     const leaving = new Set();
     const leave = (item) => {
       leaving.add(item);
@@ -51,7 +53,6 @@ export class Applier {
       if (item[name] === value) return;
       if (item === active && value && name === 'disabled') {
         leaving.add(item);
-        later.push(() => { item[name] = value; });
         return;
       }
       if (item === active && value) leaving.add(item);
@@ -91,6 +92,7 @@ export class Applier {
     if (shown.field.version !== this.fieldVersion) {
       this.fieldVersion = shown.field.version;
       this.lineField.set(shown.field.parts);
+      this.fieldChangedAt = performance.now();
     }
     write(element('field-context'), shown.fieldContext);
     write(element('status'), shown.status);
@@ -98,7 +100,6 @@ export class Applier {
     this.applyViews(shown, set, whole);
     this.applyReading(shown.reading, set);
     this.moveFocus(shown, leaving);
-    for (const step of later) step();
     if (leaving.size) this.settleLeaving();
   }
 
@@ -112,6 +113,7 @@ export class Applier {
       for (const slot of this.buttons.querySelectorAll('.leaving')) {
         if (!slot.contains(document.activeElement)) slot.classList.remove('leaving');
       }
+      this.apply(this.shown, false);
     }, LeavingMilliseconds);
   }
 
@@ -151,6 +153,17 @@ export class Applier {
     this.wanted = null;
     const to = [wanted, ...shown.fallbacks].map(targetOf).find((item) => canFocus(item) && !leaving.has(item));
     if (!to || document.activeElement === to) return;
+    // Away from the field only a moment after its text changed (a line
+    // sent empties it): a screen reader that hears of that change after
+    // the focus has left takes the field for focused, and goes back to it.
+    const settled = (this.fieldChangedAt ?? -Infinity) + FieldSettleMilliseconds - performance.now();
+    if (active?.id === 'line' && settled > 0) {
+      clearTimeout(this.moving);
+      this.wanted = wanted;
+      this.moving = setTimeout(() => this.apply(this.shown, false), settled);
+      this.speaker.expectFocus(settled);
+      return;
+    }
     // Into what was made just now, a frame later: a screen reader hears
     // of a focus on an element only once the browser has told it of the
     // element.

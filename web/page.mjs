@@ -91,10 +91,11 @@ export function startPage({ compiled, exampleText, texts, words, early }) {
     compute: () => user({ type: 'pressed', id: 'compute' }),
     last: () => element('compute').focus(),
   });
-  applier = new Applier({ lineField, transcript: new TranscriptView(element('transcript'), texts.cut), table, texts });
+  const speaker = new Speaker(element('speech'));
+  applier = new Applier({ lineField, transcript: new TranscriptView(element('transcript'), texts.cut), table, texts,
+    speaker });
   const fileInput = element('file');
-  runner = new EffectRunner({ compiled, words, exampleText, dispatch, applier, speaker: new Speaker(element('speech')),
-    choose: () => fileInput.click() });
+  runner = new EffectRunner({ compiled, words, exampleText, dispatch, applier, speaker, choose: () => fileInput.click() });
   const choose = (file) => {
     if (file) user({ type: 'fileChosen', file: runner.fileId(file), name: file.name, size: file.size });
   };

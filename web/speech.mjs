@@ -57,6 +57,12 @@ export class Speaker {
     if (this.timer === 0) this.tell();
   }
 
+  // The focus will move in MILLISECONDS: what waits to be said waits
+  // for that too.
+  expectFocus(milliseconds) {
+    this.focusMovedAt = Math.max(this.focusMovedAt, performance.now() + milliseconds);
+  }
+
   unsay(about) {
     this.waiting = this.waiting.filter((part) => part.about !== about);
   }

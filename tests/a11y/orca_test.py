@@ -583,6 +583,103 @@ def usable_controls(session):
     assert all(buttons.get(name) for name in ("Uložit výstup", "Spustit znovu", "Příklad", "Tabulka")), buttons
 
 
+def open_table(session):
+    """Tabulka by keys from the field; returns once Orca has told of the
+    first cell."""
+    session.open()
+    tab_to(session, "Tabulka")
+    session.set_mark()
+    session.keys("Return")
+    session.wait_said(r"1\. řádek, x1")
+
+
+def field_text(session):
+    entry = session.find(session.document(), lambda n: n.get_role() == session.atspi.Role.ENTRY and
+                         n.get_name() == "Vstup")
+    return session.atspi.Text.get_text(entry, 0, session.atspi.Text.get_character_count(entry))
+
+
+@case("the-table-counts")
+def table_counts(session):
+    """The table is heard as the system: ten rows of eleven, the first
+    cell row 1 and column 1, an empty cell as empty with the 0 the program
+    reads there; Shift+Tab from the first cell stops at no unnamed box."""
+    open_table(session)
+    said = " ".join(session.wait_said(r"Prázdná: program přečte 0\."))
+    assert "table with 10 rows 11 columns" in said, said
+    assert re.search(r"row 1\..*column 1\b", said), said
+    assert "Prázdná: program přečte 0." in said and " 0 " not in f" {said} ", said
+    session.keys("shift+Tab")
+    wait_for(lambda: session.focused() != ("entry", "1. řádek, x1"), "the focus to leave the first cell")
+    role, name = session.focused()
+    # Back into the page, for the cases after this one.
+    session.keys("Tab")
+    wait_for(lambda: session.focused() == ("entry", "1. řádek, x1"), "the focus back in the first cell")
+    assert name or role == "document", (role, name)
+
+
+@case("cell-left")
+def cell_left(session):
+    """A cell the program cannot read is said when it is left: its row and
+    unknown, and the report's words."""
+    open_table(session)
+    session.type("1,5")
+    session.set_mark()
+    session.keys("Tab")
+    said = " ".join(session.wait_said(r"1\. řádek, x1: Program to nepřečte jako číslo: Invalid numeric input\."))
+    assert "1. řádek, x2" in said, said
+
+
+@case("compute-fault")
+def compute_fault(session):
+    """Spočítat from a cell with Ctrl+Enter, on a cell it cannot read: the
+    cell is named, no greeting and no input number, and the focus is on
+    the cell."""
+    open_table(session)
+    session.type("1,5")
+    session.set_mark()
+    session.keys("ctrl+Return")
+    said = " ".join(session.wait_said(r"skončil s návratovým kódem 1"))
+    assert "v buňce 1. řádek, x1 nepřečetl „1,5“ jako číslo" in said, said
+    assert "10 rovnic" not in said and "vstup (" not in said, said
+    assert session.focused() == ("entry", "1. řádek, x1"), session.focused()
+
+
+@case("table-to-console")
+def table_to_console(session):
+    """A number in a cell, Tab on from the last cell to Spočítat and to
+    Konzole, Return: the field, in focus mode, and a digit typed reaches
+    it."""
+    open_table(session)
+    session.type("7")
+    last = session.find(session.document(), lambda n: n.get_name() == "10. řádek, za rovnítkem")
+    session.atspi.Component.grab_focus(last)
+    wait_for(lambda: session.focused() == ("entry", "10. řádek, za rovnítkem"), "the focus on the last cell")
+    session.keys("Tab")
+    wait_for(lambda: session.focused() == ("push button", "Spočítat"), "Tab from the last cell to Spočítat")
+    tab_to(session, "Konzole")
+    session.set_mark()
+    session.keys("Return")
+    session.wait_said(r"Vstup entry")
+    assert session.focused() == ("entry", "Vstup"), session.focused()
+    session.type("5")
+    wait_for(lambda: field_text(session) == "5", f"the 5 in the field; it holds {field_text(session)!r}")
+
+
+@case("typo-names-opravit")
+def typo_names_opravit(session):
+    """After a typo, with the focus on Opravit, Orca names Opravit and not
+    the field it left."""
+    session.open()
+    session.enter_line("x", r"Opravit push button")
+    said = session.wait_said(r"nepřečetl jako číslo")
+    text = " ".join(said)
+    after = text[text.index("Opravit push button"):]
+    assert "Vstup entry" not in after, text
+    assert text.index("Opravit push button") < text.index("nepřečetl jako číslo"), text
+    assert session.focused() == ("push button", "Opravit"), session.focused()
+
+
 def run_case(state, name):
     if not os.path.exists(os.path.join(state, "state.json")):
         if os.path.exists(os.path.join(state, "skipped")):

@@ -255,7 +255,7 @@ export const LoopCases = [
       await driver.open(setting.url);
       await typeAll(driver, ['5', '12abc']);
       await waitUntilEnded(driver);
-      assert.equal(await active(driver), 'fix');
+      await expectFocusOn(driver, 'fix', 'after the typo');
       await driver.page.keyboard.type('12');
       await driver.waitFor(() => document.getElementById('line').value === '12');
       await driver.enter();

@@ -49,8 +49,11 @@ const activeControl = (driver) =>
     };
   });
 
-// The focus is on a control that is shown and can act, never the page.
+// The focus is on a control that is shown and can act, never the page:
+// on ID, where it is given, once it gets there (the page moves the focus
+// from the field a moment after the field's text changed).
 export async function expectFocusOn(driver, id, where) {
+  if (id) await driver.waitFor((wanted) => document.activeElement?.id === wanted, id);
   const active = await activeControl(driver);
   assert.ok(active.usable, `${where}: the focus is on ${active.id}, which cannot act`);
   if (id) assert.equal(active.id, id, where);
