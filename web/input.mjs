@@ -5,8 +5,20 @@
 
 const Nothing = new Uint8Array(0);
 const LineFeed = 10;
+const CarriageReturn = 13;
 const FilePiece = 1 << 20;  // a file is read this much at a time, and two pieces at most are held
 const HeadLength = 64;  // bytes kept of the start of the line that a file's read took from
+
+// How many bytes at the start of BYTES are whole empty lines: line feeds,
+// each alone or after a carriage return.
+function emptyLines(bytes) {
+  let at = 0;
+  for (;;) {
+    if (bytes[at] === LineFeed) at += 1;
+    else if (bytes[at] === CarriageReturn && bytes[at + 1] === LineFeed) at += 2;
+    else return at;
+  }
+}
 
 // What take() gives when the input cannot be read: the program's read fails.
 export const ReadFailed = Symbol('the input cannot be read');
@@ -104,9 +116,10 @@ function streamsIntoOwnBuffers() {
 // (WebKit) each piece is a slice of the Blob, which its stream would read
 // whole before giving anything. A read waits only when the
 // program is quicker than the file. `given` and `size` tell how far the
-// program has read. A read takes at most one line, as from typed input,
-// so that `last` is the number of the line that the latest read took
-// from, counted from 0, and lastLineStart() its start, as text.
+// program has read. A read takes at most one line that holds anything,
+// as from typed input, or a run of empty lines, so that `last` is the
+// number of the line that the latest read took from, counted from 0, and
+// lastLineStart() its start, as text.
 export class FileInput {
   constructor(blob) {
     this.isFile = true;
@@ -192,6 +205,16 @@ export class FileInput {
       }
     }
     const window = this.piece.subarray(this.offset, this.offset + max);
+    // Empty lines go many to a read, as from the system (the program
+    // passes over them, and no number can be wrong on one); a line with
+    // anything on it goes alone, so that a typo's line is known.
+    const empty = this.lineStart ? emptyLines(window) : 0;
+    if (empty > 0) {
+      for (let at = 0; at < empty; ++at) if (window[at] === LineFeed) this.last += 1;
+      this.head = [];
+      this.offset += empty;
+      return window.subarray(0, empty);
+    }
     const lineFeed = window.indexOf(LineFeed);
     const taken = lineFeed < 0 ? window : window.subarray(0, lineFeed + 1);
     if (this.lineStart) {

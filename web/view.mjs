@@ -95,7 +95,7 @@ function reading(run, texts) {
   return { value: run.given, max: run.size, text: texts.readAmount(run.given, run.size) };
 }
 
-// The table: each cell's text, its name, and what the program reads in
+// The table: each cell's text, and what the program reads in
 // it where that is not what the text shows: a text it cannot read (with
 // the report's words), a number it reads as another, an end of input,
 // and for an empty cell the 0 it reads, which a screen reader hears
@@ -103,7 +103,6 @@ function reading(run, texts) {
 function describeTable(table, texts) {
   const cells = table.cells.map((text, index) => {
     const judged = table.judged[index];
-    const name = texts.cellName(Math.floor(index / 11), index % 11);
     let mark = null;
     if (judged && judged.text === text) {
       if (judged.kind === 'malformed') mark = { kind: 'malformed', text: texts.cellMalformed(judged.reason) };
@@ -112,7 +111,7 @@ function describeTable(table, texts) {
       else if (judged.kind === 'empty' && text !== '') mark = { kind: 'note', text: texts.cellBlank };
     }
     if (text === '') mark = { kind: 'empty', text: texts.cellEmpty };
-    return { text, name, mark };
+    return { text, mark };
   });
   return { cells, result: table.result };
 }

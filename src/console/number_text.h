@@ -21,7 +21,8 @@ constexpr std::size_t MaxTokenLength = 32;
 // then decimal digits, or a hexadecimal prefix ($, x, X, 0x or 0X) and
 // hexadecimal digits. Decimal values must fit the signed range; a
 // hexadecimal value may have eight significant digits and is read as a
-// 32-bit two's-complement pattern. Returns false for anything else.
+// 32-bit two's-complement pattern. Returns false for anything else, and
+// leaves Value as it was.
 bool ConvertToken(const std::uint8_t* Token, std::size_t Length, std::int32_t& Value);
 
 }  // namespace rovnice

@@ -14,7 +14,7 @@ only after it has told of the focus, and drops one on a key press, so a
 case types only once Orca has said what it waits for.
 
     orca_test.py list
-    orca_test.py start STATE PAGE
+    orca_test.py start STATE PAGE NATIVE_PROGRAM EXAMPLE
     orca_test.py stop STATE
     orca_test.py case STATE NAME
 
@@ -214,10 +214,13 @@ def wait_for_bus_name(env, name):
     wait_for(owned, f"the session bus to have {name}")
 
 
-def start(state, page):
+def start(state, page, native, example):
     absent = missing()
     shutil.rmtree(state, ignore_errors=True)
     os.makedirs(state)
+    # What the cases compare with: the native program and the example.
+    with open(os.path.join(state, "oracle.json"), "w") as out:
+        json.dump({"native": os.path.abspath(native), "example": os.path.abspath(example)}, out)
     if absent:
         reason = f"the screen reader's test needs {' '.join(absent)}"
         with open(os.path.join(state, "skipped"), "w") as out:
@@ -270,6 +273,8 @@ class Session:
     def __init__(self, state):
         with open(os.path.join(state, "state.json")) as source:
             self.state = json.load(source)
+        with open(os.path.join(state, "oracle.json")) as source:
+            self.oracle = json.load(source)
         os.environ.update(self.state["env"])
         import gi  # noqa: E402 (the case's process joins the host's session bus first)
         gi.require_version("Atspi", "2.0")
@@ -286,6 +291,12 @@ class Session:
             source.seek(self.mark)
             text = source.read().decode("utf-8", errors="replace")
         return [match.group(1).strip() for line in text.split("\n") if (match := SPOKEN.match(line))]
+
+    def example_lines(self):
+        """The lines the native program writes for the example."""
+        with open(self.oracle["example"], "rb") as source:
+            run = subprocess.run([self.oracle["native"]], stdin=source, capture_output=True, check=True)
+        return run.stdout.decode("latin-1").split("\r\n")[:-1]
 
     def set_mark(self):
         self.mark = os.path.getsize(self.state["debug"])
@@ -496,7 +507,8 @@ def end_example(session):
     wait_for(lambda: "Příklad" in session.buttons(), "the menu to open")
     said = run_example(session)
     text = " ".join(said)
-    assert re.search(r"Hlavni determinant je: 51948.*skončil s návratovým kódem 0", text), text
+    result = session.example_lines()[-1]
+    assert re.search(rf"{re.escape(result)}.*skončil s návratovým kódem 0", text), text
     role, name = session.focused()
     assert role == "push button" and name and session.buttons().get(name), (role, name, session.buttons())
     assert any(f"{name} push button" in text for text in said), said
@@ -513,9 +525,9 @@ def transcript(session):
     for i in range(log.get_child_count()):
         line = log.get_child_at_index(i)
         lines.append(session.atspi.Text.get_text(line, 0, session.atspi.Text.get_character_count(line)))
-    assert "1  2  3  4  5  6  7  8  9  10 = 11" in lines or any(re.fullmatch(r"(-?\d+  ){9}-?\d+ = -?\d+", line)
-                                                                  for line in lines), lines
-    assert lines[-1] == "Hlavni determinant je: 51948", lines[-5:]
+    # Every line the native program writes, in order; an empty one is no
+    # object a screen reader reads.
+    assert lines == [line for line in session.example_lines() if line], lines
     # In browse mode, line by line from the start of the transcript.
     tab_to(session, "Výstup programu", back=True)
     session.set_mark()
@@ -563,8 +575,9 @@ def focus(session):
         session.set_mark()
         session.keys("Return")  # Opravit: the field again, the typo in it to mend
         wait_for(lambda: session.focused() == ("entry", "Vstup"), f"the focus in the field at {width} px")
-        # Orca tells of it: the field, or the prompt that it describes.
-        session.wait_said(r"Vstup entry|Prvni radek:")
+        # Orca tells of it: the field, and the prompt where the dialogue stands.
+        session.wait_said(r"Vstup entry")
+        session.wait_said(r"Prvni radek:")
         session.keys("ctrl+a", "BackSpace")
         session.enter_line("5", r"\breturn\b")
         assert session.focused() == ("entry", "Vstup"), (width, session.focused())

@@ -29,6 +29,7 @@ import {
   browserMemory,
   progress,
   menuShown,
+  exampleResult,
 } from './support.mjs';
 import { AppCases } from './app_cases.mjs';
 import { LoopCases } from './loop_cases.mjs';
@@ -67,7 +68,7 @@ const BasicCases = [
       await waitForRead(driver, 1);
       await driver.upload('#file', setting.example);
       const { lines } = await expectRun(driver, setting, readFileSync(setting.example), { echoes: [] });
-      assert.equal(lines.filter(([kind]) => kind === 'out').at(-1)[1], 'Hlavni determinant je: 51948');
+      assert.equal(lines.filter(([kind]) => kind === 'out').at(-1)[1], exampleResult(setting));
     },
   },
   {
@@ -409,7 +410,7 @@ const BasicCases = [
       await page.waitForFunction(() => document.body.dataset.state === 'ended');
       const last = await page.evaluate(() => [...document.querySelectorAll('#transcript .out')].at(-1).textContent);
       await page.close();
-      assert.equal(last, 'Hlavni determinant je: 51948');
+      assert.equal(last, exampleResult(setting));
     },
   },
   {

@@ -7,7 +7,7 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 import {
-  DialogueLines, bytesOf, expectRun, fieldValue, menuShown, paste, progress, saved, statusText, transcript,
+  DialogueLines, bytesOf, exampleResult, expectRun, fieldValue, menuShown, paste, progress, saved, statusText, transcript,
   typeLine, waitForRead, waitUntilEnded,
 } from './support.mjs';
 
@@ -506,7 +506,7 @@ export const StateCases = [
           again: inView(document.getElementById('again')),
         };
       });
-      assert.deepEqual(shown, { result: 'Hlavni determinant je: 51948', resultInView: true, covered: false, save: true,
+      assert.deepEqual(shown, { result: exampleResult(setting), resultInView: true, covered: false, save: true,
         again: true });
     },
   },

@@ -18,6 +18,10 @@ export const DialogueLines = (() => {
 
 export const bytesOf = (text) => Buffer.from(text, 'latin1');
 
+// The last line the native program writes for the example: its result.
+export const exampleResult = (setting) =>
+  setting.native(readFileSync(setting.example)).stdout.toString('latin1').trim().split('\r\n').at(-1);
+
 // ---- What the page shows, read as drawn -------------------------------------
 
 export const transcript = (driver) =>

@@ -75,9 +75,8 @@ TEST_P(ConvertTokenTest, Forms) {
     const bool Valid =
         ConvertToken(reinterpret_cast<const std::uint8_t*>(Case.Token), std::strlen(Case.Token), Value);
     EXPECT_EQ(Valid, Case.Valid) << "token \"" << Case.Token << "\"";
-    if (Case.Valid && Valid) {
-        EXPECT_EQ(Value, Case.Value) << "token \"" << Case.Token << "\"";
-    }
+    // A malformed token leaves the value as it was.
+    EXPECT_EQ(Value, Case.Valid ? Case.Value : 12345) << "token \"" << Case.Token << "\"";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -242,7 +242,6 @@ test('the view: the table shown, its way back in the row, Spočítat below it, i
     { kind: 'note', text: 'Program přečte 31.' },
     { kind: 'malformed', text: 'Program to nepřečte jako číslo: Invalid numeric input.' },
     null, { kind: 'empty', text: 'Prázdná: program přečte 0.' }]);
-  assert.equal(cells[14].name, '2. řádek, x4');
   // A changed cell is judged anew.
   state = update(state, { type: 'cellEdited', index: 3, text: '$1E' }).state;
   assert.equal(describe(state, texts).table.cells[3].mark, null);
