@@ -13,8 +13,12 @@
 //   node web_bench.mjs PUPPETEER_DIR PAGE RUNS NATIVE_PROGRAM CHROMIUM
 // A tab of its own for each run; medians; ratio = page / floor.
 // Then the page against the native program on the same large inputs: a
-// pasted line of 4 MiB and a file of 256 MiB, from the paste or the
-// file's choice to the run's end; ratio = page / native.
+// pasted line of 4 MiB, a file of 256 MiB and one of 50 MB of empty
+// lines (also with the CPU slowed six times, as on a cheap phone), from
+// the paste or the file's choice to the run's end; ratio = page / native.
+// Then the table: 110 numbers pasted, to the moment the program has said
+// what it reads in each, against one run of Spočítat on them, at full
+// speed and slowed six times.
 import { spawnSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -158,10 +162,24 @@ const choose = async (tab) => {
   const input = await tab.$('#file');
   await input.uploadFile(filePath);
 };
+// A file of 50 MB of empty lines, which the program passes over.
+const EmptyBytes = 50 * 1000 * 1000;
+const emptyPath = join(scratch, 'empty-lines.txt');
+writeFileSync(emptyPath, Buffer.alloc(EmptyBytes, '\n'));
+const chooseEmpty = async (tab) => {
+  const input = await tab.$('#file');
+  await input.uploadFile(emptyPath);
+};
 const inputs = [];
 if (nativeProgram) {
   const fileBytes = readFileSync(filePath);
-  const measured = [['4 MiB line', paste, makeLine, Buffer.from(lineText)], ['256 MiB file', choose, null, fileBytes]];
+  const slowly = (prepare) => async (tab) => {
+    await tab.emulateCPUThrottling(6);
+    if (prepare) await prepare(tab);
+  };
+  const measured = [['4 MiB line', paste, makeLine, Buffer.from(lineText)], ['256 MiB file', choose, null, fileBytes],
+    ['50 MB of empty lines', chooseEmpty, null, readFileSync(emptyPath)],
+    ['the same, CPU / 6', chooseEmpty, slowly(null), readFileSync(emptyPath)]];
   for (const [name, start, prepare, bytes] of measured) {
     const page = [];
     const native = [];
@@ -171,6 +189,62 @@ if (nativeProgram) {
     }
     inputs.push({ name, page: median(page), native: median(native) });
   }
+}
+
+// The table: 110 numbers pasted, to the moment the program has said what
+// it reads in each; then Spočítat on them, the run alone. Timed in the
+// tab.
+const tableTime = async (throttle) => {
+  const tab = await browser.newPage();
+  await tab.goto(pathToFileURL(resolve(pagePath)).href);
+  await tab.waitForFunction(() => document.body.dataset.state === 'waiting');
+  if (throttle) await tab.emulateCPUThrottling(throttle);
+  await tab.click('#table-toggle');
+  await tab.waitForFunction(() => document.activeElement?.id === 'cell-0');
+  const times = await tab.evaluate(async () => {
+    const ended = () => new Promise((resolve) => {
+      const observer = new MutationObserver(() => {
+        if (document.body.dataset.state !== 'ended') return;
+        observer.disconnect();
+        resolve(performance.now());
+      });
+      observer.observe(document.body, { attributes: true, attributeFilter: ['data-state'] });
+    });
+    const data = new DataTransfer();
+    data.setData('text/plain', `${Array.from({ length: 110 }, (_, i) => String(((i * 37) % 19) - 9)).join('\n')}\n`);
+    const event = new Event('paste', { bubbles: true, cancelable: true });
+    Object.defineProperty(event, 'clipboardData', { value: data });
+    const judged = () => new Promise((resolve) => {
+      const observer = new MutationObserver(() => {
+        if (document.body.dataset.asked !== '0') return;
+        observer.disconnect();
+        resolve(performance.now());
+      });
+      observer.observe(document.body, { attributes: true, attributeFilter: ['data-asked'] });
+    });
+    const first = performance.now();
+    const read = judged();
+    document.getElementById('cell-0').dispatchEvent(event);
+    const judging = (await read) - first;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    const second = performance.now();
+    const again = ended();
+    document.getElementById('compute').click();
+    return { judging, run: (await again) - second };
+  });
+  await tab.close();
+  return times;
+};
+const tables = [];
+for (const throttle of [0, 6]) {
+  const judged = [];
+  const alone = [];
+  for (let run = 0; run < 5; ++run) {
+    const { judging, run: once } = await tableTime(throttle);
+    judged.push(judging);
+    alone.push(once);
+  }
+  tables.push({ throttle, judging: median(judged), run: median(alone) });
 }
 await browser.close();
 rmSync(scratch, { recursive: true, force: true });
@@ -185,7 +259,12 @@ console.log(`  time     page  ${median(times.page).toFixed(1).padStart(9)} ms   
 console.log(`  ready    page  ${median(ready).toFixed(1).padStart(9)} ms   page floor ${median(times.pageFloor)
   .toFixed(1).padStart(9)} ms   ratio ${(median(ready) / median(times.pageFloor)).toFixed(3)} ` +
   '(the program started after the first frame, waiting for input)');
-console.log(`  size     ${page.length} bytes (aim <= ${96 * 1024}); the floor pages the same`);
+console.log(`  size     ${page.length} bytes (limit ${100 * 1024}); the floor pages the same`);
+console.log('The table: what the program reads in 110 pasted cells, against one run of Spočítat (5 runs each)');
+for (const { throttle, judging, run } of tables) {
+  console.log(`  ${throttle ? 'CPU / 6' : 'full CPU'.padEnd(7)}  judging ${judging.toFixed(1).padStart(7)} ms   one run ` +
+    `${run.toFixed(1).padStart(7)} ms   ratio ${(judging / run).toFixed(2)} (limit 2)`);
+}
 if (inputs.length) console.log('The browser page against the native program on the same input, to the run\'s end (3 runs each)');
 for (const { name, page: pageMs, native } of inputs) {
   console.log(`  ${name.padEnd(13)} page ${pageMs.toFixed(0).padStart(7)} ms   native ${native.toFixed(0).padStart(7)} ms` +

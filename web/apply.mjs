@@ -65,11 +65,17 @@ export class Applier {
     // A control of the row shows or goes with its slot; the slot is what
     // stays a moment, unseen, when its control goes with the focus
     // (hidden, or behind a closed Další…, which shows on a narrow screen).
-    const narrow = getComputedStyle(element('more-toggle').parentElement).display !== 'none';
+    // (Asked only where it matters, and once: asking lays the page out.)
+    let narrowScreen = null;
+    const narrow = () => {
+      narrowScreen ??= getComputedStyle(element('more-toggle').parentElement).display !== 'none';
+      return narrowScreen;
+    };
     for (const [id, control] of Object.entries(shown.controls)) {
       const button = element(id);
       const slot = button.parentElement.dataset.for === id ? button.parentElement : null;
-      const outOfSight = !control.shown || (control.place === 'menu' && !shown.menuOpen && narrow);
+      const asked = slot && (button === active || slot.classList.contains('leaving'));
+      const outOfSight = !control.shown || (asked && control.place === 'menu' && !shown.menuOpen && narrow());
       if (slot && outOfSight && button === active) leave(slot);
       else if (slot && !outOfSight) slot.classList.remove('leaving');
       set(slot ?? button, 'hidden', !control.shown);

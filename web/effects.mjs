@@ -145,12 +145,11 @@ export class EffectRunner {
 
   // ---- The table ----
 
-  async judge({ cells, then, announce }) {
+  async judge({ cells, announce }) {
     try {
       const judged = await judgeTexts(this.compiled, cells.map((cell) => cell.text), this.words);
       this.dispatch({ type: 'cellsJudged', announce,
         results: cells.map((cell, i) => ({ ...cell, judgement: judged[i] })) });
-      if (then) this.dispatch(then);
     } catch {
       // a module that does not run: a run on the table says so
     }

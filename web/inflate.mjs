@@ -34,27 +34,53 @@ function huffman(lengths) {
   return { entries, max };
 }
 
+// The next 24 bits of INPUT from bit AT on (the stream's first bit
+// lowest), past its end zeros.
+const peek = (input, at) =>
+  ((input[at >> 3] | (input[(at >> 3) + 1] << 8) | (input[(at >> 3) + 2] << 16)) >>> (at & 7));
+
+// One block's codes, from bit AT of INPUT on, into OUT from WRITTEN on:
+// returns [at, written] after the block's end code. (Kept apart, with
+// its state in locals, so that an engine runs it quickly before it has
+// compiled it.)
+function inflateBlock(input, out, at, written, literals, distances) {
+  const { entries: literal, max: literalMax } = literals;
+  const { entries: distance, max: distanceMax } = distances;
+  const literalMask = (1 << literalMax) - 1;
+  const distanceMask = (1 << distanceMax) - 1;
+  for (;;) {
+    const entry = literal[peek(input, at) & literalMask];
+    at += entry & 15;
+    const symbol = entry >> 4;
+    if (symbol < 256) {
+      out[written++] = symbol;
+      continue;
+    }
+    if (symbol === 256) return [at, written];
+    const extra = LengthExtra[symbol - 257];
+    const length = LengthBase[symbol - 257] + (peek(input, at) & ((1 << extra) - 1));
+    at += extra;
+    const code = distance[peek(input, at) & distanceMask];
+    at += code & 15;
+    const far = DistanceExtra[code >> 4];
+    const back = DistanceBase[code >> 4] + (peek(input, at) & ((1 << far) - 1));
+    at += far;
+    for (let i = 0; i < length; ++i, ++written) out[written] = out[written - back];
+  }
+}
+
 export function inflate(input, size) {
   const out = new Uint8Array(size);
   let written = 0;
-  let read = 0;
-  let buffer = 0;  // bits not yet taken, the next one lowest
-  let count = 0;
-  const need = (wanted) => {
-    for (; count < wanted; count += 8) buffer |= (input[read++] ?? 0) << count;
-  };
+  let at = 0;  // the next bit, counted from the first byte's lowest
   const bits = (wanted) => {
-    need(wanted);
-    const value = buffer & ((1 << wanted) - 1);
-    buffer >>>= wanted;
-    count -= wanted;
+    const value = peek(input, at) & ((1 << wanted) - 1);
+    at += wanted;
     return value;
   };
-  const decode = ({ entries, max }) => {
-    need(max);
-    const entry = entries[buffer & ((1 << max) - 1)];
-    buffer >>>= entry & 15;
-    count -= entry & 15;
+  const decode = (code) => {
+    const entry = code.entries[peek(input, at) & ((1 << code.max) - 1)];
+    at += entry & 15;
     return entry >> 4;
   };
   let last = 0;
@@ -62,10 +88,12 @@ export function inflate(input, size) {
     last = bits(1);
     const type = bits(2);
     if (type === 0) {
-      bits(count & 7);
+      at = (at + 7) & ~7;
       const length = bits(16);
-      bits(16);
-      for (let i = 0; i < length; ++i) out[written++] = bits(8);
+      at += 16;
+      out.set(input.subarray(at >> 3, (at >> 3) + length), written);
+      written += length;
+      at += length * 8;
       continue;
     }
     let literals;
@@ -90,17 +118,7 @@ export function inflate(input, size) {
       literals = huffman(lengths.slice(0, literalCount));
       distances = huffman(lengths.slice(literalCount));
     }
-    for (;;) {
-      const symbol = decode(literals);
-      if (symbol < 256) out[written++] = symbol;
-      else if (symbol === 256) break;
-      else {
-        const length = LengthBase[symbol - 257] + bits(LengthExtra[symbol - 257]);
-        const code = decode(distances);
-        const distance = DistanceBase[code] + bits(DistanceExtra[code]);
-        for (let i = 0; i < length; ++i, ++written) out[written] = out[written - distance];
-      }
-    }
+    [at, written] = inflateBlock(input, out, at, written, literals, distances);
   }
   if (written !== size) throw new Error('the module is not whole');
   return out;

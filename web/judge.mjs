@@ -1,13 +1,15 @@
 // What the program reads in each of many texts (the table's cells, or
 // typed lines), asked of the program itself, so that the page holds no
-// copy of its rules. Each text is a line, and after it come two lines of
-// two marker numbers, Low and High: the preview then shows, for each
-// text, what the program read in it and both markers, or, for a text
-// with no number (which the program reads past), the markers alone; so
-// nothing can be mistaken, whatever a text reads as. A run reads 110
-// numbers, so 36 texts go into one; a text that the program cannot read
-// ends its run, and the next run goes on without it. WORDS: the
-// program's own (program_words.mjs).
+// copy of its rules. Each text is a line, with a blank and a marker
+// number after it: the program reads a line's first number and passes
+// over the rest, so the preview shows for each text what the program
+// read in it, or the marker where the text holds no number. A text that
+// reads as the marker itself is told apart by a second run, with another
+// marker, of the texts that showed the first. A run reads 110 numbers; a
+// text that the program cannot read ends its run, and the next run goes
+// on without it; one that ends the input (byte 26) ends what its run can
+// tell, and the next run goes on after it. WORDS: the program's own
+// (program_words.mjs).
 //   { kind: 'number', value } the text reads as VALUE
 //   { kind: 'empty' }         it holds no number: the program reads on
 //   { kind: 'ends', value }   it ends the input (byte 26) after VALUE
@@ -40,54 +42,58 @@ export async function runOnLines(module, lines, { untilWait = false } = {}) {
   return { code, output: text(out), report: text(report), last: input.last };
 }
 
-const Low = -2147483648;
-const High = 2147483647;
-const TextsPerRun = 36;
+const Markers = [-2147483648, 2147483647];
 const NumbersPerRun = 110;
 
 // The numbers of the preview, in the order the program read them.
 function previewNumbers(output, words) {
   const lines = output.split('\r\n');
   const at = lines.indexOf(words.rule);
-  if (at < 0) return null;
+  if (at < 0) throw new Error('a run without the preview the page reads');
   return lines.slice(at + 1, at + 11).flatMap((row) => {
     const [left, right] = row.split(words.equals);
     return [...left.split(words.between), right].map(Number);
   });
 }
 
+// One run over TEXTS (at most 110), each followed by MARKER, and an
+// empty line for the first pause: { malformed } the place of the text
+// that stopped it, or { numbers, ended } what it read for each text and
+// the place of the text that ended the input, if one did.
+async function markedRun(module, texts, marker, words) {
+  const run = await runOnLines(await module, [...texts.map((text) => `${text} ${marker}`), '']);
+  if (run.code !== 0) return { malformed: run.last, reason: run.report.split('\r\n')[1] ?? '' };
+  return { numbers: previewNumbers(run.output, words), ended: run.last < texts.length ? run.last : null };
+}
+
 export async function judgeTexts(module, texts, words) {
   const results = new Array(texts.length);
   let pending = texts.map((_, index) => index);
   while (pending.length > 0) {
-    const batch = pending.slice(0, TextsPerRun);
-    const run = await runOnLines(await module, batch.flatMap((index) => [texts[index], String(Low), String(High)]));
-    if (run.code !== 0) {
-      const index = batch[Math.floor(run.last / 3)];
-      results[index] = { kind: 'malformed', reason: run.report.split('\r\n')[1] ?? '' };
+    const batch = pending.slice(0, NumbersPerRun);
+    const first = await markedRun(module, batch.map((index) => texts[index]), Markers[0], words);
+    if (first.malformed !== undefined) {
+      const index = batch[first.malformed];
+      results[index] = { kind: 'malformed', reason: first.reason };
       pending = pending.filter((other) => other !== index);
       continue;
     }
-    const numbers = previewNumbers(run.output, words);
-    if (numbers === null || numbers.length !== NumbersPerRun) throw new Error('a preview the page cannot read');
-    let at = 0;
-    let judged = 0;
-    for (const index of batch) {
-      judged += 1;
-      if (numbers[at] === Low && numbers[at + 1] === High) {
-        results[index] = { kind: 'empty' };
-        at += 2;
-        continue;
-      }
-      if (numbers[at + 1] !== Low) {
-        // The input ended in this text: every number after it read as 0.
-        results[index] = { kind: 'ends', value: numbers[at] };
-        break;
-      }
-      results[index] = { kind: 'number', value: numbers[at] };
-      at += 3;
+    const told = first.ended === null ? batch : batch.slice(0, first.ended + 1);
+    const marked = [];
+    told.forEach((index, place) => {
+      const value = first.numbers[place];
+      if (place === first.ended) results[index] = { kind: 'ends', value };
+      else if (value === Markers[0]) marked.push(index);
+      else results[index] = { kind: 'number', value };
+    });
+    // The texts that showed the marker: no number, or the marker's value.
+    if (marked.length > 0) {
+      const second = await markedRun(module, marked.map((index) => texts[index]), Markers[1], words);
+      marked.forEach((index, place) => {
+        results[index] = second.numbers[place] === Markers[1] ? { kind: 'empty' } : { kind: 'number', value: Markers[0] };
+      });
     }
-    pending = pending.filter((index) => !batch.slice(0, judged).includes(index));
+    pending = pending.slice(told.length);
   }
   return results;
 }

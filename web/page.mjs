@@ -7,7 +7,7 @@
 // runner (effects.mjs) carries those out and tells what came of them by
 // further messages, and the applier (apply.mjs) makes the document what
 // the view (view.mjs) says the state shows: at once after what the user
-// did, and once a frame for what a run tells.
+// did, and in the next task after what a run tells.
 import { Applier } from './apply.mjs';
 import { element } from './dom.mjs';
 import { EffectRunner } from './effects.mjs';
@@ -26,17 +26,17 @@ function pageLoop(texts, words, parts) {
   let state = initialState({ drawn, prompt: element('field-context').textContent });
   const queue = [];
   let busy = false;
-  let frame = 0;
-  // The transcript is drawn once a frame, with all the program wrote
-  // meanwhile: the first run's first lines, which the markup shows
-  // already, then stand as they were.
+  // The transcript is drawn in a task of its own after what a run told,
+  // with all the program wrote meanwhile (the program runs in slices of
+  // tasks): the first run's first lines, which the markup shows already,
+  // then stand as they were.
+  let pending = false;
+  const later = new MessageChannel();
   const apply = (whole = true) => {
-    if (whole) {
-      cancelAnimationFrame(frame);
-      frame = 0;
-    }
+    if (whole) pending = false;
     parts.applier().apply(describe(state, texts), whole);
   };
+  later.port1.onmessage = () => apply();
   // A message a time: one that an effect gives waits for the effects of
   // the one before. NOW: the document follows at once (what the user did).
   const dispatch = (message, now = false) => {
@@ -54,7 +54,10 @@ function pageLoop(texts, words, parts) {
       queue.length = 0;
     }
     if (now) apply(false);
-    if (frame === 0) frame = document.visibilityState === 'visible' ? requestAnimationFrame(() => apply()) : setTimeout(apply);
+    if (!pending) {
+      pending = true;
+      later.port2.postMessage(null);
+    }
   };
   return { dispatch, state: () => state };
 }

@@ -18,6 +18,8 @@ const TapMilliseconds = 600;  // a second tap this soon after one is the same ta
 const TapReach = 24;  // px: a tap this near the one before lands where it did
 const FileTextLimit = 1 << 20;  // a file's lines are given again by Fix up to this size
 const KeptHistory = 200;  // the newest lines of the history that a reload keeps
+const KeptLine = 4096;  // characters of a line of the history that a reload keeps
+const KeptCharacters = 1 << 18;  // characters of a run's typed lines that a reload keeps
 
 // The state of a page that has not started its program. DRAWN: the
 // program's first lines, which the page's markup shows; PROMPT: what the
@@ -38,7 +40,10 @@ export function initialState({ drawn = [], prompt = '' } = {}) {
     menuOpen: false,
     view: 'console',
     touch: false,
-    table: { cells: Array(CellCount).fill(''), judged: {}, result: null, note: null },
+    // The table: each cell's text, what the program reads in each (by
+    // index) and which it has been asked, what waits for those answers,
+    // the result of the latest run on it, and a note of the latest paste.
+    table: { cells: Array(CellCount).fill(''), judged: {}, asked: {}, waiting: [], result: null, note: null },
     keeping: true,  // the tab's storage holds what a reload would otherwise lose
     tap: null,  // the latest tap on a control: { id, at, x, y }
   };
@@ -54,19 +59,30 @@ const sameLine = (a, b) => a.length === b.length && a.every((part, i) => part ==
 // A line as the bytes' text the program reads in it: Ctrl+Z as byte 26.
 const readText = (parts) => parts.map((part) => (part === ControlZMark ? '\x1a' : part)).join('');
 
+// The current run's typed lines, where they are few enough to keep: a
+// pasted line of megabytes is not written into the tab's storage at every
+// line, and leaving the page asks first instead.
+const lineLength = (parts) => parts.reduce((sum, part) => sum + (part === ControlZMark ? 1 : part.length), 0);
+function keptLines(run) {
+  if (run === null || run.kind !== 'typed' || run.fromTable) return [];
+  let length = 0;
+  for (const { parts } of run.lines) length += lineLength(parts);
+  return length > KeptCharacters ? null : run.lines;
+}
+
 // What a reload must not lose: the table's cells and the lines typed into
 // the current run, with whether the user ended its input.
 function keep(state) {
   const { run, table } = state;
-  const typed = run !== null && run.kind === 'typed' && !run.fromTable ? run : null;
+  const lines = keptLines(run) ?? [];
   return {
     type: 'keep',
     kept: {
       cells: table.cells,
       view: state.view,
-      lines: typed ? typed.lines.map(({ parts, lineFeed }) => ({ parts: serial(parts), lineFeed })) : [],
-      ended: typed ? typed.endedByUser : false,
-      history: state.history.lines.slice(-KeptHistory).map(serial),
+      lines: lines.map(({ parts, lineFeed }) => ({ parts: serial(parts), lineFeed })),
+      ended: lines.length > 0 && run.endedByUser,
+      history: state.history.lines.slice(-KeptHistory).filter((parts) => lineLength(parts) <= KeptLine).map(serial),
     },
   };
 }
@@ -74,7 +90,8 @@ function keep(state) {
 // Whether leaving the page now would lose typed lines or cells that the
 // tab's storage could not keep: the browser then asks first.
 export const asksBeforeLeaving = (state) =>
-  !state.keeping && (state.typed.length > 0 || state.table.cells.some((cell) => cell !== ''));
+  keptLines(state.run) === null ||
+  (!state.keeping && (state.typed.length > 0 || state.table.cells.some((cell) => cell !== '')));
 
 // Whether a tap is the one before it again: the same control, or another
 // that stands where that one was tapped, within a moment. Such a tap does
@@ -235,11 +252,19 @@ export function makeUpdate(texts, words) {
 
   // ---- The table --------------------------------------------------------------
 
+  // What the program reads in the cells INDICES, asked of it for those
+  // not judged and not asked already; THEN, a message to take once every
+  // cell asked is judged (Spočítat, Save the input).
   const judgeCells = (state, indices, then = null, announce = false) => {
-    const cells = indices.filter((index) => state.table.judged[index]?.text !== state.table.cells[index])
-      .map((index) => ({ index, text: state.table.cells[index] }));
-    if (cells.length === 0) return then ? update(state, then) : { state, effects: [] };
-    return { state, effects: [{ type: 'judge', cells, then, announce }] };
+    const { cells, judged, asked, waiting } = state.table;
+    const missing = indices.filter((index) => judged[index]?.text !== cells[index]);
+    if (missing.length === 0) return then ? update(state, then) : { state, effects: [] };
+    const ask = missing.filter((index) => asked[index] !== cells[index]);
+    const nowAsked = { ...asked };
+    for (const index of ask) nowAsked[index] = cells[index];
+    const next = { ...state, table: { ...state.table, asked: nowAsked, waiting: then ? [...waiting, then] : waiting } };
+    const judge = { type: 'judge', cells: ask.map((index) => ({ index, text: cells[index] })), announce };
+    return { state: next, effects: ask.length ? [judge] : [] };
   };
 
   function fillTable(state, { placed, taken, left }, fileName = null) {
@@ -250,9 +275,9 @@ export function makeUpdate(texts, words) {
       delete judged[index];
     }
     const note = { taken, left, fileName };
-    const next = { ...state, table: { ...state.table, cells, judged, note } };
-    const judging = judgeCells(next, placed.map(({ index }) => index));
-    return { state: next, effects: [...judging.effects, ...say([texts.tableNote(note)]), keep(next)] };
+    const judging = judgeCells({ ...state, table: { ...state.table, cells, judged, note } },
+      placed.map(({ index }) => index));
+    return { state: judging.state, effects: [...judging.effects, ...say([texts.tableNote(note)]), keep(judging.state)] };
   }
 
   // The table shown over a typed run: the numbers the program has read
@@ -289,9 +314,9 @@ export function makeUpdate(texts, words) {
       cells[index] = text;
       delete judged[index];
     }
-    const next = { ...state, table: { ...state.table, cells, judged } };
-    const judging = judgeCells(next, placed.map(({ index }) => index));
-    return { state: next, effects: [...judging.effects, focus(`cell-${Math.min(placed.length, CellCount - 1)}`), keep(next)] };
+    const judging = judgeCells({ ...state, table: { ...state.table, cells, judged } }, placed.map(({ index }) => index));
+    return { state: judging.state, effects: [...judging.effects, focus(`cell-${Math.min(placed.length, CellCount - 1)}`),
+      keep(judging.state)] };
   }
 
   // Spočítat, once the program has said what it reads in every cell: a
@@ -470,8 +495,10 @@ export function makeUpdate(texts, words) {
     },
     cellsJudged(state, { results, announce = false }) {
       const judged = { ...state.table.judged };
+      const asked = { ...state.table.asked };
       const said = [];
       for (const { index, text, judgement } of results) {
+        if (asked[index] === text) delete asked[index];
         if (state.table.cells[index] !== text) continue;
         judged[index] = { text, ...judgement };
         if (announce && judgement.kind === 'malformed') {
@@ -479,7 +506,17 @@ export function makeUpdate(texts, words) {
           said.push({ type: 'say', parts: [words], about: `cell-${index}` });
         }
       }
-      return { state: { ...state, table: { ...state.table, judged } }, effects: said };
+      let result = { state: { ...state, table: { ...state.table, judged, asked } }, effects: said };
+      // Once nothing asked is still out, what waited for it goes on.
+      if (Object.keys(asked).length === 0 && state.table.waiting.length) {
+        const { waiting } = state.table;
+        result = { ...result, state: { ...result.state, table: { ...result.state.table, waiting: [] } } };
+        for (const then of waiting) {
+          const next = update(result.state, then);
+          result = { state: next.state, effects: [...result.effects, ...next.effects] };
+        }
+      }
+      return result;
     },
     linesJudged,
     cellsTaken,

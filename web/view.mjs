@@ -66,6 +66,8 @@ export function describe(state, texts) {
       waits: String(run?.waits ?? 0),
       exitCode: run?.code === null || run?.code === undefined ? null : String(run.code),
       view: state.view,
+      // How many cells the program has yet to say what it reads in.
+      asked: String(Object.keys(table.asked).length),
     },
     controls,
     // Each control of the menu's place in it, counted from the top.

@@ -1,6 +1,7 @@
 // The page's parts that run the program, under node with the page's own
 // build of the module (ROVNICE_WEB_MODULE): what the program reads in
-// many texts at once against what it reads in each alone, the words the
+// many texts at once against what it reads in each alone, and in how
+// many runs, the words the
 // build takes from it, the line a file's typo is on however many empty
 // lines stand before it, and the module carried deflated.
 //   ROVNICE_WEB_MODULE=build/wasm32-wasi/rovnice-web.wasm node --test tests/web/program_test.mjs
@@ -49,15 +50,21 @@ test('many texts judged at once read as each alone, over several runs and past e
   assert.ok(each.some((judged) => judged.kind === 'ends'));
 });
 
-test('110 cells are judged in a handful of runs: one for every 36 read, one more for each typo', async () => {
-  let runs = 0;
-  const cells = Array.from({ length: 110 }, (_, i) => (i === 50 || i === 90 ? '1,5' : String(i)));
-  // The module as judgeTexts awaits it before each run: each await a run.
-  const counting = { then: (resolve) => { runs += 1; resolve(module); } };
-  const judged = await judgeTexts(counting, cells, words);
-  assert.equal(judged[50].kind, 'malformed');
-  assert.deepEqual(judged[51], { kind: 'number', value: 51 });
-  assert.equal(runs, Math.ceil(108 / 36) + 2);
+test('110 cells are judged in one run, one more for each typo, and one more where some hold no number', async () => {
+  const counted = async (cells) => {
+    let runs = 0;
+    // The module as judgeTexts awaits it before each run: each await a run.
+    const counting = { then: (resolve) => { runs += 1; resolve(module); } };
+    const judged = await judgeTexts(counting, cells, words);
+    return { judged, runs };
+  };
+  const typos = await counted(Array.from({ length: 110 }, (_, i) => (i === 50 || i === 90 ? '1,5' : String(i))));
+  assert.equal(typos.judged[50].kind, 'malformed');
+  assert.deepEqual(typos.judged[51], { kind: 'number', value: 51 });
+  assert.equal(typos.runs, 1 + 2);
+  const empty = await counted(Array.from({ length: 110 }, (_, i) => (i % 3 ? '' : '-2147483648')));
+  assert.deepEqual([empty.judged[0], empty.judged[1]], [{ kind: 'number', value: -2147483648 }, { kind: 'empty' }]);
+  assert.equal(empty.runs, 2);
 });
 
 test("the program's words: its first lines, the preview's rule and spacing, the report's line", () => {

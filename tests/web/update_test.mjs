@@ -86,8 +86,7 @@ const Scenarios = [
     messages: [...typedRun(), ...tableWith({ 12: '1,5' }), { type: 'cellLeft', index: 12 },
       judged([{ index: 12, text: '1,5', judgement: { kind: 'malformed', reason: 'Invalid numeric input.' } }], true)],
     check: ({ all, last }) => {
-      assert.deepEqual(ofType(all, 'judge').at(-1), { type: 'judge', cells: [{ index: 12, text: '1,5' }], then: null,
-        announce: true });
+      assert.deepEqual(ofType(all, 'judge').at(-1), { type: 'judge', cells: [{ index: 12, text: '1,5' }], announce: true });
       assert.deepEqual(said(last), ['2. řádek, x2: Program to nepřečte jako číslo: Invalid numeric input.']);
       assert.equal(ofType(last, 'say')[0].about, 'cell-12');
     },
@@ -173,6 +172,22 @@ const Scenarios = [
     },
   },
   {
+    what: 'Spočítat right after a paste asks the program nothing twice, and runs once the cells are judged',
+    messages: [...typedRun(), press('table-toggle'), { type: 'cellsPasted', index: 0, text: '1\n2\n' }, press('compute')],
+    check: ({ state, last, all }) => {
+      assert.deepEqual(last.map((effect) => effect.type), ['judge'], 'Spočítat asks only of the cells not asked yet');
+      assert.equal(ofType(all, 'judge').length, 2, 'the paste\'s cells, then the rest');
+      const rest = ofType(all, 'judge')[1].cells.map((cell) => cell.index);
+      assert.ok(!rest.includes(0) && rest.includes(2), JSON.stringify(rest.slice(0, 3)));
+      let next = update(state, judged([{ index: 0, text: '1', judgement: number(1) }, { index: 1, text: '2',
+        judgement: number(2) }]));
+      assert.equal(ofType(next.effects, 'start').length, 0, 'not before every cell is judged');
+      next = update(next.state, judged(rest.map((index) => ({ index, text: '', judgement: { kind: 'empty' } }))));
+      assert.equal(ofType(next.effects, 'start').length, 1);
+      assert.deepEqual(ofType(next.effects, 'send').slice(0, 3).map((effect) => effect.parts), [['1'], ['2'], ['0']]);
+    },
+  },
+  {
     what: 'Uložit vstup in the console saves the lines typed in the run it shows',
     messages: [...typedRun('3', '-4'), press('save-input')],
     check: ({ last }) => assert.deepEqual(ofType(last, 'download'), [{ type: 'download', name: 'vstup.txt',
@@ -204,6 +219,15 @@ const Scenarios = [
       const again = play([started(kept)]);
       assert.deepEqual(ofType(again.all, 'send').at(-1).parts, ['7', ControlZMark, '']);
       assert.equal(ofType(again.all, 'end').length, 1);
+    },
+  },
+  {
+    what: 'a line of megabytes is not kept but asked for: leaving the page asks first',
+    messages: [...typedRun('5'), line('7'.repeat(1 << 20))],
+    check: ({ state, last }) => {
+      assert.deepEqual(ofType(last, 'keep')[0].kept.lines, []);
+      assert.deepEqual(ofType(last, 'keep')[0].kept.history, [['5']]);
+      assert.equal(asksBeforeLeaving(state), true);
     },
   },
   {
