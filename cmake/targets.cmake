@@ -66,6 +66,21 @@ set(ROVNICE_TARGET_ROWS
   "wasm32-wasi    WASI    wasm32    wasm32-wasi             clang,lld-14,wasi-libc,libc++-14-dev-wasm32,libc++abi-14-dev-wasm32,libclang-rt-14-dev-wasm32 node - wasm32-wasi"
 )
 
+# rovnice_fact_options(FACTS): the options that the row's FACTS decide,
+# before the options take their defaults; the one place that turns a
+# fact into a setting.
+macro(rovnice_fact_options facts)
+  if("static" IN_LIST ${facts})
+    set(ROVNICE_STATIC_PIE OFF)
+  endif()
+  if("no-relr" IN_LIST ${facts})
+    set(ROVNICE_PACKED_RELOCATIONS OFF)
+  endif()
+  if("writable-got" IN_LIST ${facts})
+    set(ROVNICE_WRITABLE_GOT ON)
+  endif()
+endmacro()
+
 # The names of every row, in the table's order.
 set(ROVNICE_TARGETS "")
 foreach(row ${ROVNICE_TARGET_ROWS})

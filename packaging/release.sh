@@ -4,13 +4,16 @@
 # commit's, every owner root, every mode set here, no compressor stores
 # a name or a date. Each ARTIFACT names a program and what to make of it:
 #   windows=NAME,EXE       the zip rovnice-VERSION-NAME.zip (win64, win32)
-#   wasm=MODULE            the module as rovnice-VERSION-wasm32-wasi.wasm,
-#                          and the example soustava.txt beside it, which
-#                          a WASI runtime's user needs as much
+#   wasm=NAME,MODULE       the module as rovnice-VERSION-NAME.wasm
+#                          (wasm32-wasi), and the example soustava.txt
+#                          beside it, which a WASI runtime's user needs
+#                          as much
 #   web=PAGE               the browser page as rovnice-VERSION-web.html
 #   webapp=FOLDER          the installable app, the files of FOLDER in the
-#                          folder rovnice-VERSION-web of the zip
-#                          rovnice-VERSION-web.zip
+#                          folder rovnice of the zip rovnice-VERSION-web.zip:
+#                          the same folder's name for every version, so
+#                          that a new one unpacked over it keeps the
+#                          address the students have
 #   linux=ARCH,MACHINE,PROGRAM
 #                          a Debian package for Debian's architecture ARCH,
 #                          and a tarball for MACHINE, as uname -m prints it
@@ -68,13 +71,13 @@ windows_zip() {  # windows_zip NAME EXE
 
 # The app for a web server: one folder, its files as the build made them.
 web_app_zip() {  # web_app_zip FOLDER
-    top=rovnice-$version-web
+    top=rovnice
     dir=$work/web/$top
     mkdir -p "$dir"
     for file in "$1"/*; do stage "$file" "$dir/${file##*/}" 644; done
     chmod 755 "$dir"
     settle "$work/web"
-    (cd "$work/web" && find "$top" | LC_ALL=C sort | zip -q -X -D -9 "$out/$top.zip" -@)
+    (cd "$work/web" && find "$top" | LC_ALL=C sort | zip -q -X -D -9 "$out/rovnice-$version-web.zip" -@)
 }
 
 # Linux: the Debian package, and a tarball whose bin and share folders
@@ -100,8 +103,8 @@ for artifact in "$@"; do
     fields=${artifact#*=}
     case $artifact in
     windows=*,*) windows_zip "${fields%%,*}" "${fields#*,}" ;;
-    wasm=*)
-        stage "$fields" "$out/rovnice-$version-wasm32-wasi.wasm" 644
+    wasm=*,*)
+        stage "${fields#*,}" "$out/rovnice-$version-${fields%%,*}.wasm" 644
         stage "$source/doc/soustava.txt" "$out/soustava.txt" 644
         ;;
     web=*) stage "$fields" "$out/rovnice-$version-web.html" 644 ;;

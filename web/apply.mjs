@@ -73,6 +73,7 @@ export class Applier {
     };
     for (const [id, control] of Object.entries(shown.controls)) {
       const button = element(id);
+      if (button === null) continue;  // the app's own, in the single file
       const slot = button.parentElement.dataset.for === id ? button.parentElement : null;
       const asked = slot && (button === active || slot.classList.contains('leaving'));
       const outOfSight = !control.shown || (asked && control.place === 'menu' && !shown.menuOpen && narrow());
@@ -101,6 +102,8 @@ export class Applier {
       this.fieldChangedAt = performance.now();
     }
     write(element('field-context'), shown.fieldContext);
+    set(element('app-note'), 'hidden', shown.appNote === null);
+    write(element('app-words'), shown.appNote ?? '');
     write(element('status'), shown.status);
     write(element('help'), shown.help);
     this.applyViews(shown, set, whole);

@@ -11,9 +11,11 @@
 import { createHash } from 'node:crypto';
 import { deflateRawSync } from 'node:zlib';
 import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
-import { dirname, join } from 'node:path';
+import { dirname, join, normalize } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
+import { guidePage } from './app/guide.mjs';
+import { AppTexts } from './app/texts.mjs';
 import { Icons, ThemeColour, iconPng } from './app/icons.mjs';
 import { compactScript, compactStyle } from './compact.mjs';
 import { scriptSource } from './policy.mjs';
@@ -38,10 +40,10 @@ function bundle(entry) {
   const visit = (name) => {
     if (order.includes(name)) return;
     const source = readFileSync(join(here, name), 'utf8');
-    for (const [line, imported] of source.matchAll(/^import \{[^}]*\} from '\.\/([^']+)';$/gm)) {
+    for (const [line, imported] of source.matchAll(/^import \{[^}]*\} from '(\.\.?\/[^']+)';$/gm)) {
       // The modules share one scope: a name imported under another name has none there.
       if (/\bas\b/.test(line)) throw new Error(`${name}: ${line}: the build cannot rename an import`);
-      visit(imported);
+      visit(normalize(join(dirname(name), imported)));
     }
     order.push(name);
   };
@@ -49,7 +51,7 @@ function bundle(entry) {
   const declared = new Map();
   const parts = order.map((name) => {
     const source = readFileSync(join(here, name), 'utf8')
-      .replace(/^import \{[^}]*\} from '\.\/[^']+';\n/gm, '')
+      .replace(/^import \{[^}]*\} from '\.\.?\/[^']+';\n/gm, '')
       .replace(/^export (?=(async )?function |class |const )/gm, '');
     for (const [, , declaredName] of source.matchAll(/^(async function|function|class|const|let) (\w+)/gm)) {
       if (declared.has(declaredName)) throw new Error(`${declaredName} in both ${declared.get(declaredName)} and ${name}`);
@@ -93,7 +95,7 @@ const firstPrompt = message(firstLines, null, firstWords).join(' ');
 const firstView = describe(makeUpdate(firstWords, words)(initialState({ drawn: firstLines, prompt: firstPrompt }),
   { type: 'started', kept: null }).state, firstWords);
 const controlMarkup = (id, extra = '') => {
-  const control = firstView.controls[id];
+  const control = id === 'switch' ? { ...firstView.controls[id], label: AppTexts.cs.appSwitch } : firstView.controls[id];
   const type = id === 'send' ? 'submit' : 'button';
   const hidden = control.shown ? '' : ' hidden';
   return `<button id="${id}" type="${type}"${extra}${control.enabled ? '' : ' disabled'}${hidden}>` +
@@ -107,17 +109,19 @@ const slotMarkup = (id) => {
     .replace(' hidden>', '>');
   return `<div class="slot" data-for="${id}"${place}${control.shown ? '' : ' hidden'}>${button}</div>`;
 };
-const controlsMarkup = ControlOrder.map(slotMarkup).join('\n');
+// The single file has no Tisk: it never runs as an app on a Home Screen.
+const controlsMarkup = (app) => ControlOrder.filter((id) => app || id !== 'print').map(slotMarkup).join('\n');
 const example = readFileSync(examplePath, 'latin1');
 const style = compactStyle(readFileSync(join(here, 'page.css'), 'utf8'));
 // The first script, which holds the first frame, and the console's.
 const first = bundle('first.mjs');
 const modules = bundle('main.mjs');
+const appModules = bundle('app/main.mjs');
 
 // The page, with PRELUDE before its modules, HEAD at the end of its head
 // and the policy's own sources for the app's files (OWN).
-function makePage({ prelude, head = '', own = [] }) {
-  const script = `${prelude}${modules}`;
+function makePage({ prelude, head = '', own = [], guide, script: bundled = modules, appSwitch = '' }) {
+  const script = `${prelude}${bundled}`;
   const firstScript = `const MarkupLanguage = '${firstWords.lang}';\n${first}`;
   const policy = [
     "default-src 'none'",
@@ -131,14 +135,16 @@ function makePage({ prelude, head = '', own = [] }) {
     .replace('@CSP@', policy)
     .replace('@HEAD@', () => head)
     .replace('@VERSION@', version)
+    .replace('@GUIDE@', () => guide)
     .replace(/@=(\w+)@/g, (placeholder, word) => {
       if (typeof firstWords[word] !== 'string') throw new Error(`page.html: ${placeholder} is none of the page's words`);
       return markupText(firstWords[word]);
     })
     .replace('@OUTPUT@', () => transcriptMarkup(firstLines))
-    .replace('@CONTROLS@', () => controlsMarkup)
+    .replace('@CONTROLS@', () => controlsMarkup(appSwitch !== ''))
     .replace('@SEND@', () => controlMarkup('send'))
     .replace('@COMPUTE@', () => controlMarkup('compute', ' aria-keyshortcuts="Control+Enter"'))
+    .replace('@SWITCH@', () => appSwitch)
     .replace('@PROMPT@', () => markupText(firstPrompt))
     .replace('@STYLE@', () => style)
     .replace('@MODULE@', () => moduleBase64)
@@ -148,7 +154,10 @@ function makePage({ prelude, head = '', own = [] }) {
 
 const examplePrelude = `const ExampleText = ${JSON.stringify(example)};\nconst ProgramWords = ${JSON.stringify(words)};\n` +
   `const ModuleSize = ${moduleBytes.length};\n`;
-const page = makePage({ prelude: `${examplePrelude}const AppWorker = null;\n` });
+// Where the guide is: for the single file, in every archive of the
+// release; for the app, a page of its own beside it.
+const page = makePage({ prelude: examplePrelude,
+  guide: `<span id="guide">${markupText(firstWords.singleGuide)}</span>` });
 mkdirSync(dirname(outputPath), { recursive: true });
 writeFileSync(outputPath, page);
 console.log(`${outputPath}: ${Buffer.byteLength(page)} bytes`);
@@ -161,9 +170,13 @@ if (appFolder) {
     '<link rel="apple-touch-icon" href="apple-touch-icon.png">',
   ].map((line) => `\n${line}`).join('');
   const appPage = makePage({
-    prelude: `${examplePrelude}const AppWorker = 'sw.js';\n`,
+    prelude: examplePrelude,
+    script: appModules,
     head,
-    own: ["img-src 'self'", "manifest-src 'self'", "worker-src 'self'"],
+    // connect-src: the page asks whether its worker is still served.
+    own: ["img-src 'self'", "manifest-src 'self'", "worker-src 'self'", "connect-src 'self'"],
+    guide: `<a id="guide" href="${AppTexts.cs.guideFile}">${markupText(AppTexts.cs.guide)}</a>`,
+    appSwitch: controlMarkup('switch'),
   });
   const manifest = `${JSON.stringify({
     name: firstWords.title,
@@ -180,7 +193,15 @@ if (appFolder) {
       { src: 'icon-512.png', sizes: '512x512', type: 'image/png', purpose: 'maskable' },
     ],
   }, null, 2)}\n`;
-  const files = { 'index.html': appPage, 'manifest.webmanifest': manifest };
+  // The guides, each a page of its own, and the example they name.
+  const guides = {};
+  for (const [language, text] of [['cs', 'NAVOD.txt'], ['en', 'GUIDE.txt']]) {
+    const words = AppTexts[language];
+    guides[words.guideFile] = guidePage(readFileSync(join(dirname(examplePath), text), 'utf8'),
+      { lang: language, title: words.guideTitle, back: words.guideBack, example: words.guideExample });
+  }
+  const files = { 'index.html': appPage, 'manifest.webmanifest': manifest, ...guides,
+    'soustava.txt': readFileSync(examplePath) };
   for (const [name, size] of Object.entries(Icons)) files[name] = iconPng(size);
   // The worker's version: the program's, and the files' own hash, so
   // that any change of a file makes a new version.

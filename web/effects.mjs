@@ -11,7 +11,7 @@ import { writeKept } from './keep.mjs';
 import { runProgram } from './wasi.mjs';
 
 // Hands bytes to the browser's download, as the file NAME.
-function download(pieces, name) {
+export function download(pieces, name) {
   const link = document.createElement('a');
   link.href = URL.createObjectURL(new Blob(pieces, { type: 'text/plain' }));
   link.download = name;
@@ -196,9 +196,15 @@ export class EffectRunner {
     });
   }
 
-  download({ name, run, lines }) {
-    if (lines) download(lines.map((line) => lineBytes(line.parts, line.lineFeed)), name);
-    else if (this.run?.id === run) download(this.run.output, name);
+  // What a save gives: the bytes of LINES typed, or of RUN's output.
+  saved({ run, lines }) {
+    if (lines) return lines.map((line) => lineBytes(line.parts, line.lineFeed));
+    return this.run?.id === run ? this.run.output : null;
+  }
+
+  download(effect) {
+    const pieces = this.saved(effect);
+    if (pieces) download(pieces, effect.name);
   }
 
   pick() {

@@ -70,8 +70,10 @@ let lastTap = null;
 
 // The page at work, once its first frame is drawn: its words TEXTS, the
 // program's WORDS, and what the user did before: EARLY { held, field,
-// before }, what holdEarly held, the field's text and the marks before it.
-export function startPage({ compiled, exampleText, texts, words, early }) {
+// before }, what holdEarly held, the field's text and the marks before it;
+// APP(dispatch, runner), the installed app's own part, which binds its
+// worker and carries the effects of its own.
+export function startPage({ compiled, exampleText, texts, words, early, app = null }) {
   let applier = null;
   let runner = null;
   const loop = pageLoop(texts, words, { applier: () => applier, runner: () => runner });
@@ -104,6 +106,7 @@ export function startPage({ compiled, exampleText, texts, words, early }) {
   };
   bindControls(loop, user, fieldParts);
   bindPage(loop, user, choose);
+  if (app !== null) app(dispatch, runner);
   fileInput.addEventListener('change', (event) => {
     choose(event.target.files[0]);
     event.target.value = '';
@@ -138,11 +141,11 @@ function bindControls(loop, user, fieldParts) {
   document.addEventListener('click', (event) => {
     lastTap = buttonOf(event) ? tapOf(event) : null;
   }, true);
-  const on = (id) => element(id).addEventListener('click', () => {
+  const on = (id) => element(id)?.addEventListener('click', () => {
     user({ type: 'pressed', id, parts: fieldParts(), tap: lastTap });
   });
   for (const id of ['fix', 'stop', 'save', 'again', 'table-toggle', 'end', 'open', 'example', 'save-input', 'compute',
-    'more-toggle']) on(id);
+    'more-toggle', 'print', 'switch']) on(id);
   element('fix').addEventListener('keydown', (event) => {
     if (event.key.length !== 1 || event.ctrlKey || event.metaKey || event.altKey || event.key === ' ') return;
     event.preventDefault();
@@ -196,3 +199,4 @@ function bindPage(loop, user, choose) {
   };
   (window.visualViewport ?? window).addEventListener('resize', fit);
 }
+

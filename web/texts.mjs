@@ -26,10 +26,10 @@ const Czech = {
   progress: 'Přečteno ze souboru',
   help: 'Napište číslo a stiskněte Enter. Ctrl+D na začátku vstupu nebo tlačítko Konec vstupu ukončí vstup; ' +
     'Ctrl+Z a Enter také. Šipky nahoru a dolů vrátí dřívější vstupy. Soubor sem můžete i přetáhnout.',
-  tableHelp: 'Napište do buněk čísla. Tab nebo Enter vede na další buňku v pořadí, v jakém je program čte, ' +
-    'Shift+Tab zpět; prázdná buňka je 0. Ctrl+Enter nebo tlačítko Spočítat spustí program s tabulkou.',
-  tableTouchHelp: 'Klepněte do buňky a napište číslo; klávesa Další na klávesnici vede na další buňku a prázdná ' +
-    'buňka je 0. Tlačítko Spočítat pod tabulkou spustí program s tabulkou.',
+  tableHelp: 'Napište do buněk čísla; Tab nebo Enter vede na další buňku, Shift+Tab zpět, prázdná buňka je 0. ' +
+    'Ctrl+Enter nebo Spočítat spustí program.',
+  tableTouchHelp: 'Klepněte do buňky a napište číslo; Další na klávesnici vede na další buňku, prázdná buňka je 0. ' +
+    'Spočítat spustí program.',
   touchHelp: 'Napište číslo a stiskněte Odeslat nebo Enter na klávesnici. Konec vstupu (pod Další…) ukončí vstup ' +
     'a Pokračovat v něm pokračuje. Po překlepu vrátí Opravit všechny vstupy před ním.',
   running: 'Program běží.',
@@ -71,6 +71,8 @@ const Czech = {
     `${fileName ? `Ze souboru ${fileName}` : 'Vloženo'}: ${taken} ${taken === 1 ? 'číslo' : taken < 5 && taken > 1 ? 'čísla' : 'čísel'}` +
     `${left ? `; ${left} se do tabulky nevešlo a zůstalo stranou` : ''}.`,
   stopped: 'Program byl zastaven. Jeho dosavadní výstup zůstal.',
+  print: 'Tisk',
+  singleGuide: 'návod: NAVOD.txt v každém archivu vydání',
   cut: (count) => ` … a dalších ${count.toLocaleString('cs')} znaků`,
   broken: (what) => `Program nelze spustit: ${what}`,
 };
@@ -94,10 +96,10 @@ const English = {
   progress: 'Read from the file',
   help: 'Type a number and press Enter. Ctrl+D at the start of an input, or the End of input button, ends ' +
     'the input; so do Ctrl+Z and Enter. The Up and Down keys recall earlier inputs. You can also drop a file here.',
-  tableHelp: 'Type the numbers into the cells. Tab or Enter goes to the next cell in the order the program reads ' +
-    'them, Shift+Tab back; an empty cell is 0. Ctrl+Enter or the Compute button runs the program on the table.',
-  tableTouchHelp: 'Tap a cell and type a number; the keyboard\'s Next key goes to the next cell, and an empty cell ' +
-    'is 0. The Compute button below the table runs the program on the table.',
+  tableHelp: 'Type the numbers into the cells; Tab or Enter goes to the next cell, Shift+Tab back, an empty cell is 0. ' +
+    'Ctrl+Enter or Compute runs the program.',
+  tableTouchHelp: 'Tap a cell and type a number; the keyboard\'s Next goes to the next cell, an empty cell is 0. ' +
+    'Compute runs the program.',
   touchHelp: 'Type a number and press Send, or Enter on the keyboard. End of input (under More…) ends the input, ' +
     'and Continue goes on with it. After a typing mistake, Fix gives back every input before it.',
   running: 'The program is running.',
@@ -139,6 +141,8 @@ const English = {
     `${fileName ? `From the file ${fileName}` : 'Pasted'}: ${taken} number${taken === 1 ? '' : 's'}` +
     `${left ? `; ${left} did not fit into the table and were left out` : ''}.`,
   stopped: 'The program was stopped. Its output so far is kept.',
+  print: 'Print',
+  singleGuide: 'guide: GUIDE.txt in every archive of the release',
   cut: (count) => ` … and ${count.toLocaleString('en')} more characters`,
   broken: (what) => `The program cannot start: ${what}`,
 };

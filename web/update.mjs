@@ -46,6 +46,11 @@ export function initialState({ drawn = [], prompt = '' } = {}) {
     table: { cells: Array(CellCount).fill(''), judged: {}, asked: {}, waiting: [], result: null, note: null },
     keeping: true,  // the tab's storage holds what a reload would otherwise lose
     tap: null,  // the latest tap on a control: { id, at, x, y }
+    // The installed app: a new version ready (its number), the address
+    // no longer served; a Home Screen's display, and whether files can
+    // go to the system's share sheet there.
+    app: { ready: null, gone: false },
+    display: { standalone: false, share: false },
   };
 }
 
@@ -341,12 +346,16 @@ export function makeUpdate(texts, words) {
       }
       const { cells, judged } = state.table;
       const lines = tableLines(cells, (index) => judged[index].kind === 'empty').map((parts) => ({ parts, lineFeed: true }));
-      return { state, effects: [{ type: 'download', name: 'vstup.txt', lines }] };
+      return { state, effects: [{ type: saving(state), name: 'vstup.txt', lines }] };
     }
     const { run } = state;
     const lines = run !== null && run.kind === 'typed' && run.lines.length ? run.lines : state.typed;
-    return { state, effects: [{ type: 'download', name: 'vstup.txt', lines }] };
+    return { state, effects: [{ type: saving(state), name: 'vstup.txt', lines }] };
   }
+
+  // A file saved goes to the system's share sheet in an app on a Home
+  // Screen, which has no download list to find it in; else it downloads.
+  const saving = (state) => (state.display.standalone && state.display.share ? 'share' : 'download');
 
   // ---- The controls -----------------------------------------------------------
 
@@ -385,7 +394,11 @@ export function makeUpdate(texts, words) {
     case 'compute':
       return state.view === 'table' ? compute(state) : { state, effects: [] };
     case 'save':
-      return { state, effects: run === null ? [] : [{ type: 'download', name: 'vysledek.txt', run: run.id }] };
+      return { state, effects: run === null ? [] : [{ type: saving(state), name: 'vysledek.txt', run: run.id }] };
+    case 'print':
+      return { state, effects: [{ type: 'print' }] };
+    case 'switch':
+      return { state, effects: state.app.ready !== null ? [{ type: 'reload' }] : [] };
     case 'save-input':
       return saveInput(state);
     case 'open':
@@ -558,6 +571,21 @@ export function makeUpdate(texts, words) {
       if (!current(state, run)) return { state, effects: [] };
       const next = { ...state, run: { ...state.run, phase: 'broken', failure }, heard: [] };
       return { state: next, effects: [focus('again'), ...say([statusOf(next)])] };
+    },
+    // The app: a new version fetched (VERSION, its number) while this
+    // page runs the one before, which says so and reloads only when
+    // asked; the address gone; the display.
+    appVersionReady(state, { version }) {
+      if (state.app.ready === version) return { state, effects: [] };
+      const next = { ...state, app: { ...state.app, ready: version } };
+      return { state: next, effects: say([texts.appReady(version)]) };
+    },
+    appGone(state) {
+      if (state.app.gone) return { state, effects: [] };
+      return { state: { ...state, app: { ...state.app, gone: true } }, effects: say([texts.appGone]) };
+    },
+    displayChanged(state, { standalone, share }) {
+      return { state: { ...state, display: { standalone, share } }, effects: [] };
     },
     keepFailed(state) {
       return { state: { ...state, keeping: false }, effects: [] };

@@ -16,7 +16,7 @@ import { describeStatus } from './status.mjs';
 // that a state may put in the row come before Další…, and those only
 // ever behind it after it, so that Tab goes on from Další… into them.
 export const ControlOrder = ['fix', 'stop', 'save', 'again', 'table-toggle', 'more-toggle', 'end', 'open', 'example',
-  'save-input'];
+  'save-input', 'print'];
 
 // Where the focus goes when the control it should go to is not there,
 // in turn: one of these always is.
@@ -43,6 +43,9 @@ export function describe(state, texts) {
     again: { shown: true, enabled: true },
     'table-toggle': { shown: true, enabled: true, label: inTable ? texts.console : texts.table },
     compute: { shown: inTable, enabled: inTable },
+    // An app on a Home Screen has no browser's menu to print from.
+    print: { shown: state.display.standalone, enabled: state.display.standalone },
+    switch: { shown: state.app.ready !== null, enabled: state.app.ready !== null },
   };
   // On a narrow screen the row holds what a user needs next, and the
   // menu behind Další… the rest: after a run, Fix or Save with Run again,
@@ -75,6 +78,8 @@ export function describe(state, texts) {
     menuOpen: state.menuOpen,
     field: { enabled: typing && !inTable, parts: state.field.parts, version: state.field.version },
     fieldContext: state.prompt,
+    // A word of the app's: a new version ready, or its address gone.
+    appNote: state.app.ready !== null ? texts.appReady(state.app.ready) : state.app.gone ? texts.appGone : null,
     status: describeStatus(state, texts),
     help: helpOf(state, texts),
     reading: reading(run, texts),

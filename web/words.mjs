@@ -17,7 +17,12 @@ export function showWords(texts, touch) {
     write(element('line-label'), texts.line);
     element('progress').setAttribute('aria-label', texts.progress);
     write(element('status'), texts.waiting);
-    for (const [id, word] of Object.entries(ControlWords)) write(element(id), texts[word]);
+    for (const [id, word] of Object.entries(ControlWords)) {
+      // (Of the app's own controls, the app's script sets the words.)
+      if (element(id) && texts[word]) write(element(id), texts[word]);
+    }
+    // Where the guide is, for the single file (the app's link is its own).
+    if (element('guide').tagName !== 'A') write(element('guide'), texts.singleGuide);
   }
   const showHelp = () => write(element('help'), touch.matches ? texts.touchHelp : texts.help);
   if (other || touch.matches) showHelp();

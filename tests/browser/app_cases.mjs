@@ -1,12 +1,20 @@
 // The installable app, its folder served on the loopback as a school's
-// web server would serve it: installable, offline after one visit, a new
-// version taking over at the next load with one cache left, and nothing
-// asked of any other address (run.mjs checks that after every case).
+// web server would serve it: installable, offline after one visit, at any
+// of its addresses; updated as the guides say, a new version unpacked
+// over the old in the same folder, said once it is ready and taken at the
+// next load or at the student's word; an address no longer served said;
+// its guide and example offline; on a Home Screen, files to the share
+// sheet. Nothing is asked of any other address (run.mjs checks that
+// after every case).
 import assert from 'node:assert/strict';
-import { cpSync, readFileSync, writeFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { execFileSync } from 'node:child_process';
+import { cpSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 
-import { expectRun, waitForRead } from './support.mjs';
+import { bytesOf, expectRun, typeLine, waitForRead } from './support.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
 
 // The app's page, with no worker or cache left from an earlier case.
 async function openApp(driver, setting) {
@@ -40,9 +48,56 @@ async function runExample(driver, setting) {
   await expectRun(driver, setting, readFileSync(setting.example), { echoes: [] });
 }
 
+// The release's web zip of the app in FOLDER, as VERSION: its one
+// folder, rovnice, unpacked over what DEST holds (unzip -o), as a teacher
+// puts a new version in place of the old. Returns the app's folder.
+function unpackOver(folder, scratch, version, dest) {
+  const staged = join(scratch, `zip-${version}`);
+  rmSync(staged, { recursive: true, force: true });
+  mkdirSync(staged, { recursive: true });
+  cpSync(folder, join(staged, 'rovnice'), { recursive: true });
+  const zipPath = join(scratch, `rovnice-${version}-web.zip`);
+  execFileSync('zip', ['-q', '-r', zipPath, 'rovnice'], { cwd: staged });
+  execFileSync('unzip', ['-o', '-q', zipPath, '-d', dest]);
+  return join(dest, 'rovnice');
+}
+
+// The app of VERSION, made by the page's build from the page's own module.
+function buildApp(setting, version) {
+  const out = join(setting.scratch, `app-${version}`);
+  const example = join(here, '..', '..', 'doc', 'soustava.txt');
+  execFileSync(process.execPath, [join(here, '..', '..', 'web', 'build.mjs'), setting.module, example, version,
+    join(out, 'page.html'), join(out, 'app')], { stdio: 'ignore' });
+  return join(out, 'app');
+}
+
+// Waits until the worker of VERSION (its cache's name) is active and its
+// cache the only one: each step an event of the worker's.
+const workerActive = (driver, cache) =>
+  driver.evaluate(async (name) => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    await new Promise((resolve) => {
+      const check = async () => {
+        const names = await caches.keys();
+        if (names.length === 1 && names[0] === name && registration.active?.state === 'activated') resolve();
+      };
+      const watch = (worker) => worker?.addEventListener('statechange', check);
+      registration.addEventListener('updatefound', () => watch(registration.installing));
+      watch(registration.installing);
+      watch(registration.waiting);
+      watch(registration.active);
+      check();
+    });
+  }, cache);
+
+const versionShown = (driver) =>
+  driver.evaluate(() => /rovnice (\S+)/.exec(document.querySelector('.version').textContent)[1]);
+const appNote = (driver) =>
+  driver.evaluate(() => (document.getElementById('app-note').hidden ? null : document.getElementById('app-words').textContent));
+
 export const AppCases = [
   {
-    name: 'the app: installable, its manifest whole, offline after one visit, a new version at the next load',
+    name: 'the app: installable, its manifest whole, offline after one visit',
     engines: ['chromium'],
     async run(driver, setting) {
       await openApp(driver, setting);
@@ -67,43 +122,6 @@ export const AppCases = [
       await waitForRead(driver, 1);
       await runExample(driver, setting);
 
-      // A new version on the server: the load that fetches its worker
-      // still shows the old one, the next shows the new, whole, and only
-      // its cache is left.
-      const next = join(setting.scratch, 'next');
-      cpSync(setting.app.folder, next, { recursive: true });
-      const page = join(next, 'index.html');
-      writeFileSync(page, readFileSync(page, 'utf8').replace(/rovnice \d+\.\d+\.\d+</, 'rovnice 9.9.9<'));
-      const worker = join(next, 'sw.js');
-      writeFileSync(worker, readFileSync(worker, 'utf8').replace(/const Version = '[^']+'/, "const Version = '9.9.9-next'"));
-      setting.app.serve(next);
-      setting.app.down(false);
-      await driver.open(`${setting.app.url}index.html`);
-      await waitForRead(driver, 1);
-      // The new worker caches its files, deletes the other caches, then
-      // is active: each step an event of the worker's.
-      await driver.evaluate(async () => {
-        const registration = await navigator.serviceWorker.getRegistration();
-        await new Promise((resolve) => {
-          const check = async () => {
-            const names = await caches.keys();
-            if (names.length === 1 && names[0] === 'rovnice-9.9.9-next' && registration.active?.state === 'activated') {
-              resolve();
-            }
-          };
-          const watch = (worker) => worker?.addEventListener('statechange', check);
-          registration.addEventListener('updatefound', () => watch(registration.installing));
-          watch(registration.installing);
-          watch(registration.waiting);
-          watch(registration.active);
-          check();
-        });
-      });
-      setting.app.down(true);
-      await driver.open(`${setting.app.url}index.html`);
-      await waitForRead(driver, 1);
-      assert.equal(await driver.evaluate(() => document.querySelector('.version').textContent), 'rovnice 9.9.9');
-      assert.deepEqual(await driver.evaluate(() => caches.keys()), ['rovnice-9.9.9-next']);
     },
   },
   {
@@ -117,6 +135,153 @@ export const AppCases = [
       await driver.open(`${setting.app.url}index.html`);
       await waitForRead(driver, 1);
       await runExample(driver, setting);
+    },
+  },
+  {
+    name: "the app updated as the guides say: the next version's zip unpacked over the old, in the same folder",
+    engines: ['chromium'],
+    async run(driver, setting) {
+      const served = join(setting.scratch, 'server');
+      const older = unpackOver(setting.app.folder, setting.scratch, 'A', served);
+      setting.app.serve(older);
+      await openApp(driver, setting);
+      assert.deepEqual(await installed(driver, setting), { controlled: true, caches: [cacheOf(older)] });
+      setting.app.down(true);
+      await driver.open(`${setting.app.url}index.html`);
+      await waitForRead(driver, 1);
+      await runExample(driver, setting);
+      const first = await versionShown(driver);
+      // Version B over A, under the same name: the app at its next load
+      // while online fetches it, says so, and goes on as it was.
+      const next = buildApp(setting, '9.9.9');
+      unpackOver(next, setting.scratch, 'B', served);
+      setting.app.down(false);
+      await driver.open(`${setting.app.url}index.html`);
+      await waitForRead(driver, 1);
+      await driver.evaluate(() => {
+        window.notReloaded = true;
+      });
+      await typeLine(driver, '5');
+      await driver.waitFor(() => !document.getElementById('app-note').hidden);
+      assert.equal(await appNote(driver), 'Je připravena nová verze 9.9.9: použije se při příštím otevření.');
+      assert.deepEqual(await driver.evaluate(() => [window.notReloaded, document.activeElement.id,
+        document.getElementById('switch').textContent]), [true, 'line', 'Použít hned']);
+      assert.equal(await versionShown(driver), first);
+      // The student's word: the new version, the typed line kept.
+      await driver.click('#switch');
+      await driver.waitFor(() => window.notReloaded === undefined && document.body.dataset.state === 'waiting');
+      assert.equal(await versionShown(driver), '9.9.9');
+      assert.deepEqual(await driver.evaluate(() => [...document.querySelectorAll('#transcript .echo')]
+        .map((line) => line.textContent)), ['5']);
+      await workerActive(driver, cacheOf(older));
+      setting.app.down(true);
+      await driver.open(`${setting.app.url}index.html`);
+      await waitForRead(driver, 1);
+      assert.equal(await versionShown(driver), '9.9.9');
+      assert.deepEqual(await driver.evaluate(() => caches.keys()), [cacheOf(older)]);
+    },
+  },
+  {
+    name: 'the app at any of its addresses offline: with a query, a fragment, its folder alone',
+    engines: ['chromium', 'firefox'],
+    async run(driver, setting) {
+      await openApp(driver, setting);
+      await installed(driver, setting);
+      setting.app.down(true);
+      for (const address of ['?x=1', '#vstup', '', 'index.html?from=school']) {
+        await driver.open(`${setting.app.url}${address}`);
+        await waitForRead(driver, 1);
+      }
+      await runExample(driver, setting);
+    },
+  },
+  {
+    name: 'an address that no longer serves the app: said at a load while online, and the app runs on offline',
+    engines: ['chromium'],
+    async run(driver, setting) {
+      const gone = join(setting.scratch, 'gone');
+      cpSync(setting.app.folder, gone, { recursive: true });
+      setting.app.serve(gone);
+      await openApp(driver, setting);
+      await installed(driver, setting);
+      rmSync(join(gone, 'sw.js'));
+      await driver.open(`${setting.app.url}index.html`);
+      await waitForRead(driver, 1);
+      await driver.waitFor(() => !document.getElementById('app-note').hidden);
+      assert.match(await appNote(driver), /^Tato adresa už aplikaci nenabízí/);
+      setting.app.down(true);
+      await driver.open(`${setting.app.url}index.html`);
+      await waitForRead(driver, 1);
+      await runExample(driver, setting);
+    },
+  },
+  {
+    name: "the app's guide offline, in the reader's language, and the example beside it as the native program reads it",
+    engines: ['chromium', 'firefox'],
+    async run(driver, setting) {
+      await openApp(driver, setting);
+      await installed(driver, setting);
+      setting.app.down(true);
+      await driver.open(`${setting.app.url}index.html`);
+      await waitForRead(driver, 1);
+      assert.deepEqual(await driver.evaluate(() => [document.getElementById('guide').textContent,
+        document.getElementById('guide').getAttribute('href')]), ['Návod', 'navod.html']);
+      await driver.open(`${setting.app.url}navod.html`);
+      const guide = await driver.evaluate(() => ({
+        lang: document.documentElement.lang,
+        starts: document.querySelector('pre').textContent.slice(0, 200),
+        links: [...document.querySelectorAll('a')].map((link) => link.getAttribute('href')),
+      }));
+      assert.equal(guide.lang, 'cs');
+      assert.ok(guide.starts.startsWith(readFileSync(join(here, '..', '..', 'doc', 'NAVOD.txt'), 'utf8').slice(0, 60)));
+      assert.ok(guide.links.includes('index.html') && guide.links.includes('soustava.txt'));
+      // The example file as the app serves it, offline, opened in the app.
+      await driver.open(`${setting.app.url}index.html`);
+      await waitForRead(driver, 1);
+      assert.equal(await driver.evaluate(async () => (await fetch('soustava.txt')).text()),
+        readFileSync(setting.example, 'latin1'));
+      await driver.upload('#file', join(setting.app.folder, 'soustava.txt'));
+      await expectRun(driver, setting, readFileSync(setting.example), { echoes: [] });
+    },
+  },
+  {
+    name: 'an app on a Home Screen: Save the output and the input go to the share sheet, and Tisk is a button',
+    engines: ['chromium', 'webkit'],
+    async run(driver, setting) {
+      await driver.open(`${setting.app.url}index.html`);
+      await waitForRead(driver, 1);
+      // The page made to see a Home Screen's display and a share sheet,
+      // which keeps what it is given.
+      await driver.evaluate(() => {
+        const query = window.matchMedia.bind(window);
+        window.matchMedia = (text) => (text.includes('standalone') ?
+          { matches: true, addEventListener() {} } : query(text));
+        navigator.canShare = (data) => Boolean(data.files?.length);
+        navigator.share = async ({ files }) => {
+          window.shared = await Promise.all(files.map(async (file) => ({ name: file.name,
+            bytes: [...new Uint8Array(await file.arrayBuffer())] })));
+        };
+      });
+      for (const line of ['3', '-4']) {
+        await typeLine(driver, line);
+        await driver.waitFor(() => document.getElementById('line').value === '');
+      }
+      await driver.click('#end');
+      await driver.waitFor(() => document.body.dataset.state === 'ended');
+      const expected = setting.native(bytesOf('3\n-4\n'));
+      await driver.click('#save');
+      await driver.waitFor(() => window.shared?.length === 1);
+      const output = await driver.evaluate(() => window.shared[0]);
+      assert.equal(output.name, 'vysledek.txt');
+      assert.ok(Buffer.from(output.bytes).equals(expected.stdout), 'the output shared is the program\'s bytes');
+      await driver.evaluate(() => {
+        window.shared = null;
+      });
+      await driver.click('#save-input');
+      await driver.waitFor(() => window.shared?.length === 1);
+      assert.deepEqual(await driver.evaluate(() => window.shared[0]), { name: 'vstup.txt', bytes: [...bytesOf('3\n-4\n')] });
+      assert.equal(await driver.evaluate(() => document.getElementById('print').getClientRects().length > 0), true,
+        'Tisk shows');
     },
   },
 ];

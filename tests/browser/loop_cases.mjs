@@ -205,6 +205,7 @@ export const LoopCases = [
       });
       await driver.upload('#file', path);
       await driver.waitFor(() => document.body.dataset.state === 'running');
+      await expectFocusOn(driver, 'stop', 'while the file is read');
       await driver.doubleClick('#stop');
       await driver.waitFor(() => document.body.dataset.state === 'stopped');
       await expectFocusOn(driver, 'again', 'after a double click on Zastavit');

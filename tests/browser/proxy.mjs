@@ -11,7 +11,7 @@ import { createServer } from 'node:http';
 import { extname, join, normalize } from 'node:path';
 
 const Types = { '.html': 'text/html; charset=utf-8', '.webmanifest': 'application/manifest+json',
-  '.js': 'text/javascript', '.png': 'image/png' };
+  '.js': 'text/javascript', '.png': 'image/png', '.txt': 'text/plain; charset=utf-8' };
 
 export const ServedUrl = 'http://rovnice.test/rovnice.html';
 
