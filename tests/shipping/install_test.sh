@@ -168,7 +168,7 @@ release)
             zips="$zips $name=$program"
             ;;
         WASI)
-            artifacts="$artifacts wasm=$program"
+            artifacts="$artifacts wasm=$name,$program"
             expected="$expected rovnice-$version-$name.wasm soustava.txt"
             module=$program module_name=rovnice-$version-$name.wasm
             ;;
