@@ -7,6 +7,7 @@
 // focus has moved on, since a screen reader that sees the focus go with
 // its control tells nothing of where it lands.
 import { element, write } from './dom.mjs';
+import { TapMilliseconds } from './update.mjs';
 
 // Shown and usable: what can take the focus.
 const canFocus = (control) => control && !control.disabled && !control.hidden && control.getClientRects().length > 0;
@@ -21,6 +22,14 @@ export class Applier {
     this.buttons = document.querySelector('.buttons');
     this.fieldVersion = 0;
     this.wanted = null;  // where the focus should go at the next apply
+    this.shownControls = '';
+    this.tappedAt = -Infinity;
+  }
+
+  // A pointer went down at AT (performance.now()): the row stays as it
+  // stands a moment after it (releaseHeld).
+  tapped(at) {
+    this.tappedAt = at;
   }
 
   // The focus to TARGET (a control's id, 'field' or 'cell-N') once the
@@ -78,7 +87,7 @@ export class Applier {
       const asked = slot && (button === active || slot.classList.contains('leaving'));
       const outOfSight = !control.shown || (asked && control.place === 'menu' && !shown.menuOpen && narrow());
       if (slot && outOfSight && button === active) leave(slot);
-      else if (slot && !outOfSight) slot.classList.remove('leaving');
+      else if (slot && !outOfSight) slot.classList.remove('leaving', 'held');
       set(slot ?? button, 'hidden', !control.shown);
       set(button, 'disabled', !control.enabled);
       if (control.label !== undefined) write(button, control.label);
@@ -90,6 +99,7 @@ export class Applier {
       const place = String(shown.menu.length - 1 - i);
       if (slot.style.getPropertyValue('--slot') !== place) slot.style.setProperty('--slot', place);
     });
+    this.releaseHeld(shown);
     this.buttons.style.setProperty('--count', String(shown.menu.length));
     const toggle = element('more-toggle');
     if (toggle.getAttribute('aria-expanded') !== String(shown.menuOpen)) toggle.setAttribute('aria-expanded', String(shown.menuOpen));
@@ -116,14 +126,27 @@ export class Applier {
   // the focus has stood elsewhere for a while: a screen reader, which
   // hears of the page's changes a little later, finds the one it last
   // told of still there, and tells of the focus where it went.
+  // Its place in the row stays empty (held) until the row changes anyway.
   settleLeaving() {
     clearTimeout(this.settling);
     this.settling = setTimeout(() => {
       for (const slot of this.buttons.querySelectorAll('.leaving')) {
-        if (!slot.contains(document.activeElement)) slot.classList.remove('leaving');
+        if (!slot.contains(document.activeElement)) slot.classList.replace('leaving', 'held');
       }
       this.apply(this.shown, false);
     }, LeavingMilliseconds);
+  }
+
+  // The empty places of controls gone give way only when the state shows
+  // other controls and no pointer went down a moment before: were they
+  // given up at any other time, the row would close up under a pointer
+  // on its way to a control, or under a second tap.
+  releaseHeld(shown) {
+    const controls = Object.keys(shown.controls).filter((id) => shown.controls[id].shown).join(' ');
+    if (controls === this.shownControls) return;
+    this.shownControls = controls;
+    if (performance.now() - this.tappedAt < TapMilliseconds) return;
+    for (const slot of this.buttons.querySelectorAll('.held')) slot.classList.remove('held');
   }
 
   // The console's transcript and field, or the table.

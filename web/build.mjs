@@ -152,7 +152,10 @@ function makePage({ prelude, head = '', own = [], guide, script: bundled = modul
     .replace('@SCRIPT@', () => script);
 }
 
-const examplePrelude = `const ExampleText = ${JSON.stringify(example)};\nconst ProgramWords = ${JSON.stringify(words)};\n` +
+// The example as it stands, its line ends one byte each, where a template
+// literal gives back every byte of it.
+const exampleLiteral = /^[^`\\$\r]*$/.test(example) ? `\`${example}\`` : JSON.stringify(example);
+const examplePrelude = `const ExampleText = ${exampleLiteral};\nconst ProgramWords = ${JSON.stringify(words)};\n` +
   `const ModuleSize = ${moduleBytes.length};\n`;
 // Where the guide is: for the single file, in every archive of the
 // release; for the app, a page of its own beside it.

@@ -2,18 +2,16 @@
 // comments, indentation, the blanks beside punctuation, and the line
 // ends that no statement needs. The sources keep all of it. A script is
 // read token by token, so that strings, template literals and regular
-// expressions stay exactly as written; a line end stays wherever it
-// could end a statement (the sources rely on no line end to insert a
-// semicolon, but a line end after a name or a closing bracket is kept all
-// the same). The same source gives the same bytes.
+// expressions stay exactly as written. The sources end every statement
+// with a semicolon (the lint holds them to it), so a line end goes too,
+// but after the words that a line end always ends. The same source gives
+// the same bytes.
 
 const isWord = (character) => character !== undefined && /[\p{L}\p{N}_$]/u.test(character);
 // After these, a slash begins a regular expression, not a division.
 const BeforeExpression = new Set([...'(,=:[!&|?{};+-*%<>~^']);
 const ExpressionWords = new Set(['return', 'typeof', 'case', 'do', 'else', 'in', 'of', 'new', 'delete', 'void', 'throw',
   'instanceof', 'yield', 'await']);
-// After these, a line end cannot end a statement.
-const Continuing = new Set([...'{(,[=:?&|+-*%<>;']);
 // These words end a statement at a line end after them.
 const Ending = new Set(['return', 'throw', 'break', 'continue', 'yield']);
 
@@ -27,8 +25,7 @@ export function compactScript(source) {
     const last = out[out.length - 1];
     if (last === undefined || next === undefined) return;
     if (lineEnd) {
-      const continues = Continuing.has(last) && !/(\+\+|--)$/.test(out);
-      if (!continues || Ending.has(lastWord())) out += '\n';
+      if (Ending.has(lastWord())) out += '\n';
       else if (isWord(last) && isWord(next)) out += ' ';
       return;
     }
@@ -121,8 +118,13 @@ export function compactScript(source) {
 
 // The style loses its comments and the blanks around its punctuation
 // too; no selector of the page has a blank beside a colon or a comma.
+// A style without its comments, the blanks beside its punctuation (a
+// child's > too), the last semicolon of each rule and the 0 before a
+// fraction's point. Its strings hold none of these.
 export const compactStyle = (style) =>
   style
     .replace(/\/\*[^]*?\*\//g, '')
-    .replace(/\s*([{}:;,])\s*/g, '$1')
+    .replace(/\s*([{}:;,>])\s*/g, '$1')
+    .replace(/;}/g, '}')
+    .replace(/([^\w.])0\.(?=\d)/g, '$1.')
     .trim();

@@ -104,7 +104,7 @@ export function startPage({ compiled, exampleText, texts, words, early, app = nu
   const choose = (file) => {
     if (file) user({ type: 'fileChosen', file: runner.fileId(file), name: file.name, size: file.size });
   };
-  bindControls(loop, user, fieldParts);
+  bindControls(loop, user, fieldParts, applier);
   bindPage(loop, user, choose);
   if (app !== null) app(dispatch, runner);
   fileInput.addEventListener('change', (event) => {
@@ -128,9 +128,11 @@ export function startPage({ compiled, exampleText, texts, words, early, app = nu
 // The buttons: each click a message, with its tap where a pointer made
 // it, so that the update can drop a second tap; the second press of a
 // double click does not take the focus either. A key typed on Opravit
-// after a typo mends the faulty line with it.
-function bindControls(loop, user, fieldParts) {
+// after a typo mends the faulty line with it. The applier hears of every
+// pointer going down, so that the row holds still a moment after it.
+function bindControls(loop, user, fieldParts, applier) {
   const buttonOf = (event) => event.target.closest?.('button');
+  document.addEventListener('pointerdown', () => applier.tapped(performance.now()), true);
   document.addEventListener('mousedown', (event) => {
     const button = buttonOf(event);
     const tap = { at: event.timeStamp, x: event.clientX, y: event.clientY };

@@ -14,7 +14,7 @@ import { continuation, endOf, fixOf, hasControlZ, isLive, isTyping, newRun } fro
 import { message } from './speech.mjs';
 import { describeStatus } from './status.mjs';
 
-const TapMilliseconds = 600;  // a second tap this soon after one is the same tap
+export const TapMilliseconds = 600;  // a second tap this soon after one is the same tap
 const TapReach = 24;  // px: a tap this near the one before lands where it did
 const FileTextLimit = 1 << 20;  // a file's lines are given again by Fix up to this size
 const KeptHistory = 200;  // the newest lines of the history that a reload keeps

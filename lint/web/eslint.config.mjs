@@ -39,6 +39,8 @@ export default [
     rules: {
       ...js.configs.recommended.rules,
       'compat/compat': 'error',
+      // The build takes out the line ends (compact.mjs).
+      semi: ['error', 'always'],
     },
     settings: { browsers: browserslist, lintAllEsApis: true },
   },

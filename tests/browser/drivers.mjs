@@ -323,6 +323,13 @@ function webDriverSession(base, id) {
       await call('POST', at(`/element/${await find(selector)}/click`), {});
     },
     async doubleClick(selector) {
+      // In view and still, first: a scroll that the driver makes as the
+      // pointer moves would take the clicks elsewhere.
+      await call('POST', at('/execute/async'), {
+        script: `const done = arguments[1]; document.querySelector(arguments[0]).scrollIntoView({ block: 'nearest' });
+                 requestAnimationFrame(() => requestAnimationFrame(() => done(true)));`,
+        args: [selector],
+      });
       const origin = { [ElementKey]: await find(selector) };
       const press = [{ type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }];
       await call('POST', at('/actions'), { actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' },

@@ -212,6 +212,30 @@ export const LoopCases = [
     },
   },
   {
+    name: 'a control gone with the focus leaves its place empty until the row changes, so that nothing moves under a pointer',
+    async run(driver, setting) {
+      const places = () => driver.evaluate(() => Object.fromEntries(
+        [...document.querySelectorAll('.buttons > .slot')].filter((slot) => {
+          const style = getComputedStyle(slot);
+          return slot.getClientRects().length > 0 && style.visibility === 'visible' && style.opacity !== '0';
+        })
+          .map((slot) => [slot.dataset.for, JSON.stringify(slot.firstElementChild.getBoundingClientRect())])));
+      await driver.open(setting.url);
+      await typeAll(driver, ['4']);
+      await waitForRead(driver, 2);
+      await driver.click('#end');
+      await waitUntilEnded(driver);
+      const ended = await places();
+      assert.ok(!('end' in ended), 'Konec vstupu is out of sight');
+      await driver.waitFor(() => document.querySelector('.buttons > .leaving') === null);
+      assert.deepEqual(await places(), ended, 'the row as it stood when the run ended');
+      await pressKey(driver, 'table-toggle');
+      await tableShown(driver);
+      assert.equal(await driver.evaluate(() => document.querySelectorAll('.buttons > .held').length), 0,
+        'the empty place given up with the next change of the row');
+    },
+  },
+  {
     name: 'on a phone: a hurried double tap on Opravit does what one tap does',
     engines: ['chromium'],
     async run(driver, setting) {
