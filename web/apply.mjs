@@ -53,7 +53,7 @@ export class Applier {
     const leaving = new Set();
     const leave = (item) => {
       leaving.add(item);
-      if (item.classList.contains('slot')) {
+      if (item.dataset.for !== undefined) {
         leaving.add(item.firstElementChild);
         item.classList.add('leaving');
       }

@@ -107,10 +107,10 @@ const slotMarkup = (id) => {
   const place = control.place ? ` data-place="${control.place}"` : '';
   const button = controlMarkup(id, id === 'more-toggle' ? ' aria-expanded="false" aria-controls="controls"' : '')
     .replace(' hidden>', '>');
-  return `<div class="slot" data-for="${id}"${place}${control.shown ? '' : ' hidden'}>${button}</div>`;
+  return `<div data-for="${id}"${place}${control.shown ? '' : ' hidden'}>${button}</div>`;
 };
 // The single file has no Tisk: it never runs as an app on a Home Screen.
-const controlsMarkup = (app) => ControlOrder.filter((id) => app || id !== 'print').map(slotMarkup).join('\n');
+const controlsMarkup = (app) => ControlOrder.filter((id) => app || id !== 'print').map(slotMarkup).join('');
 const example = readFileSync(examplePath, 'latin1');
 const style = compactStyle(readFileSync(join(here, 'page.css'), 'utf8'));
 // The first script, which holds the first frame, and the console's.

@@ -46,7 +46,7 @@ const Markers = [-2147483648, 2147483647];
 const NumbersPerRun = 110;
 
 // The numbers of the preview, in the order the program read them.
-function previewNumbers(output, words) {
+export function previewNumbers(output, words) {
   const lines = output.split('\r\n');
   const at = lines.indexOf(words.rule);
   if (at < 0) throw new Error('a run without the preview the page reads');

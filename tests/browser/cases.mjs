@@ -583,7 +583,7 @@ const BasicCases = [
             sideways: log.scrollWidth > log.clientWidth,
             sizes: [size('transcript'), size('status'), size('line-label'), size('line')],
             // (A control that went with the focus a moment ago is unseen.)
-            buttonRows: new Set([...document.querySelectorAll('.buttons > .slot > button')]
+            buttonRows: new Set([...document.querySelectorAll('.buttons > [data-for] > button')]
               .filter((button) => button.offsetParent && getComputedStyle(button.parentElement).opacity !== '0')
               .map((button) => Math.round(button.getBoundingClientRect().top))).size,
           };

@@ -215,7 +215,7 @@ export const LoopCases = [
     name: 'a control gone with the focus leaves its place empty until the row changes, so that nothing moves under a pointer',
     async run(driver, setting) {
       const places = () => driver.evaluate(() => Object.fromEntries(
-        [...document.querySelectorAll('.buttons > .slot')].filter((slot) => {
+        [...document.querySelectorAll('.buttons > [data-for]')].filter((slot) => {
           const style = getComputedStyle(slot);
           return slot.getClientRects().length > 0 && style.visibility === 'visible' && style.opacity !== '0';
         })
