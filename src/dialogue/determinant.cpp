@@ -45,6 +45,7 @@ std::int32_t AntiDiagonalProduct(const TCoefficientTable& Table, int K) {
     return Product(Table, {K, -1});
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): a term's number, then a row's
 int TermColumn(int Index, int Row) {
     const TProductOf Of = ProductOf(Index);
     return FactorColumn(Of.K, Of.Step, Row);
