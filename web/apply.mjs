@@ -71,6 +71,28 @@ export class Applier {
       if (value === null) delete body.dataset[key];
       else if (body.dataset[key] !== value) body.dataset[key] = value;
     }
+    this.applyControls(shown, active, set, leave);
+    const field = element('line');
+    set(field, 'disabled', !shown.field.enabled);
+    if (shown.field.version !== this.fieldVersion) {
+      this.fieldVersion = shown.field.version;
+      this.lineField.set(shown.field.parts);
+      this.fieldChangedAt = performance.now();
+    }
+    write(element('field-context'), shown.fieldContext);
+    set(element('app-note'), 'hidden', shown.appNote === null);
+    write(element('app-words'), shown.appNote ?? '');
+    write(element('status'), shown.status);
+    write(element('help'), shown.help);
+    this.applyViews(shown, set, whole);
+    this.applyReading(shown.reading, set);
+    this.moveFocus(shown, leaving);
+    if (leaving.size) this.settleLeaving();
+  }
+
+  // The controls' row and Další…'s menu. ACTIVE: the focused element;
+  // SET and LEAVE: apply's, which hold back what the focus leaves.
+  applyControls(shown, active, set, leave) {
     // A control of the row shows or goes with its slot; the slot is what
     // stays a moment, unseen, when its control goes with the focus
     // (hidden, or behind a closed Další…, which shows on a narrow screen).
@@ -104,22 +126,6 @@ export class Applier {
     const toggle = element('more-toggle');
     if (toggle.getAttribute('aria-expanded') !== String(shown.menuOpen)) toggle.setAttribute('aria-expanded', String(shown.menuOpen));
     this.buttons.classList.toggle('open', shown.menuOpen);
-    const field = element('line');
-    set(field, 'disabled', !shown.field.enabled);
-    if (shown.field.version !== this.fieldVersion) {
-      this.fieldVersion = shown.field.version;
-      this.lineField.set(shown.field.parts);
-      this.fieldChangedAt = performance.now();
-    }
-    write(element('field-context'), shown.fieldContext);
-    set(element('app-note'), 'hidden', shown.appNote === null);
-    write(element('app-words'), shown.appNote ?? '');
-    write(element('status'), shown.status);
-    write(element('help'), shown.help);
-    this.applyViews(shown, set, whole);
-    this.applyReading(shown.reading, set);
-    this.moveFocus(shown, leaving);
-    if (leaving.size) this.settleLeaving();
   }
 
   // The controls that went out of sight with the focus go for good once

@@ -94,11 +94,13 @@ const firstPrompt = message(firstLines, null, firstWords).join(' ');
 // nothing of it.
 const firstView = describe(makeUpdate(firstWords, words)(initialState({ drawn: firstLines, prompt: firstPrompt }),
   { type: 'started', kept: null }).state, firstWords);
+// Odeslat submits the line's form; every other control stands outside
+// any form, where a button without a type does nothing but its own.
 const controlMarkup = (id, extra = '') => {
   const control = id === 'switch' ? { ...firstView.controls[id], label: AppTexts.cs.appSwitch } : firstView.controls[id];
-  const type = id === 'send' ? 'submit' : 'button';
+  const type = id === 'send' ? ' type="submit"' : '';
   const hidden = control.shown ? '' : ' hidden';
-  return `<button id="${id}" type="${type}"${extra}${control.enabled ? '' : ' disabled'}${hidden}>` +
+  return `<button id="${id}"${type}${extra}${control.enabled ? '' : ' disabled'}${hidden}>` +
     `${markupText(control.label)}</button>`;
 };
 // A control of the row in its slot, which shows it or not.

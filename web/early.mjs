@@ -68,10 +68,10 @@ export function holdEarly() {
     // A button pressed keeps the focus where it is, in the field: what
     // is typed next goes there, as it will once the page is at work.
     mousedown: (event) => Boolean(event.target.closest?.('button')),
-    // Odeslat is a submit button: its submit is held.
+    // Odeslat submits the field's form: its submit is held.
     click(event) {
       const button = event.target.closest?.('button');
-      if (!button || button.type === 'submit') return false;
+      if (!button || button.form !== null) return false;
       held.push({ click: button.id });
       return true;
     },
