@@ -113,15 +113,15 @@ export function isRepeatedTap(state, { id, tap }) {
 // The update for the page's words TEXTS and the program's own WORDS
 // ({ invalid }: what its report says of a number it cannot read).
 export function makeUpdate(texts, words) {
-  // A new run, which replaces the one before it: SPEC as for newRun, and
+  // A new run, which replaces the one before it: PLAN as for newRun, and
   // FIELD, the field's text to start with (a typed run keeps what the
   // field holds otherwise).
-  function startRun(state, spec, effects = []) {
+  function startRun(state, plan, effects = []) {
     const id = state.runs + 1;
     const before = state.run;
-    const run = newRun(id, spec);
+    const run = newRun(id, plan);
     const stop = isLive(before) ? [{ type: 'stop', run: before.id }] : [];
-    const input = spec.kind === 'typed' ? { input: 'typed' } : { input: 'file', file: spec.file, textLimit: FileTextLimit };
+    const input = plan.kind === 'typed' ? { input: 'typed' } : { input: 'file', file: plan.file, textLimit: FileTextLimit };
     let next = {
       ...state,
       runs: id,
@@ -129,16 +129,16 @@ export function makeUpdate(texts, words) {
       transcript: { lines: [], open: { out: null, report: null } },
       heard: [],
       menuOpen: false,
-      typed: spec.kind === 'typed' && run.lines.length ? run.lines : state.typed,
+      typed: plan.kind === 'typed' && run.lines.length ? run.lines : state.typed,
       history: { ...state.history, at: null, draft: null, edits: {} },
-      table: { ...state.table, note: null, result: spec.fromTable ? null : state.table.result },
+      table: { ...state.table, note: null, result: plan.fromTable ? null : state.table.result },
     };
-    if (spec.field) next = withField(next, spec.field);
+    if (plan.field) next = withField(next, plan.field);
     const sends = run.lines.map(({ parts, lineFeed }) => ({ type: 'send', run: id, parts, lineFeed }));
     const ends = run.endedByUser ? [{ type: 'end', run: id }] : [];
-    let target = { typed: 'field', file: 'stop', example: 'save' }[spec.kind];
-    if (state.view === 'table') target = spec.fromTable ? 'compute' : 'table-toggle';
-    const status = spec.fileName !== null && spec.kind === 'file' ? say([texts.reading(spec.fileName)]) : [];
+    let target = { typed: 'field', file: 'stop', example: 'save' }[plan.kind];
+    if (state.view === 'table') target = plan.fromTable ? 'compute' : 'table-toggle';
+    const status = plan.fileName !== null && plan.kind === 'file' ? say([texts.reading(plan.fileName)]) : [];
     return {
       state: next,
       effects: [...stop, { type: 'start', run: id, ...input }, ...sends, ...ends, ...effects, focus(target), ...status,

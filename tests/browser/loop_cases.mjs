@@ -10,7 +10,7 @@ import { join } from 'node:path';
 import {
   bytesOf, expectRun, fieldValue, saved, shownOutput, statusText, transcript, waitForRead, waitUntilEnded,
 } from './support.mjs';
-import { asPhone, expectFocusOn, openBeforeStart, startProgram, typeAll } from './state_cases.mjs';
+import { asPhone, chooseEndlessFile, expectFocusOn, openBeforeStart, startProgram, typeAll } from './state_cases.mjs';
 import { Full, cellValues, marks, openTable, pasteInto, setCells, tableInput } from './table_cases.mjs';
 
 const active = (driver) => driver.evaluate(() => document.activeElement?.id ?? '');
@@ -196,14 +196,7 @@ export const LoopCases = [
       await tableResult(driver);
       await expectFocusOn(driver, null, 'after a double click on Spočítat');
       await pressKey(driver, 'table-toggle');
-      const path = join(setting.scratch, 'velky.txt');
-      writeFileSync(path, '1\n');
-      await driver.evaluate(() => {
-        // A file that never ends: its run lasts until Zastavit.
-        Blob.prototype.stream = () => new ReadableStream({ type: 'bytes', pull: () => new Promise(() => {}) });
-        Blob.prototype.arrayBuffer = () => new Promise(() => {});
-      });
-      await driver.upload('#file', path);
+      await chooseEndlessFile(driver, setting);
       await driver.waitFor(() => document.body.dataset.state === 'running');
       await expectFocusOn(driver, 'stop', 'while the file is read');
       await driver.doubleClick('#stop');

@@ -25,6 +25,17 @@ function outputBeforeRead(k) {
   return 5 + 3 * row + 1 + (k % 11 === 10 ? 1 : 0);
 }
 
+// A file chosen whose run never ends by itself, only by Zastavit.
+export async function chooseEndlessFile(driver, setting) {
+  const path = join(setting.scratch, 'velky.txt');
+  writeFileSync(path, '1\n');
+  await driver.evaluate(() => {
+    Blob.prototype.stream = () => new ReadableStream({ type: 'bytes', pull: () => new Promise(() => {}) });
+    Blob.prototype.arrayBuffer = () => new Promise(() => {});
+  });
+  await driver.upload('#file', path);
+}
+
 // A console's transcript of LINES typed one by one, each at the read
 // that takes it, the program writing STDOUT: [kind, text] a line, as the
 // page draws them, up to the read of line UNTIL.
@@ -199,14 +210,7 @@ export const StateCases = [
       await driver.click('#example');
       await waitUntilEnded(driver);
       await expectFocusOn(driver, 'save', 'after the example');
-      const path = join(setting.scratch, 'velky.txt');
-      writeFileSync(path, '1\n');
-      await driver.evaluate(() => {
-        // A file that never ends: its run lasts until Stop.
-        Blob.prototype.stream = () => new ReadableStream({ type: 'bytes', pull: () => new Promise(() => {}) });
-        Blob.prototype.arrayBuffer = () => new Promise(() => {});
-      });
-      await driver.upload('#file', path);
+      await chooseEndlessFile(driver, setting);
       await waitFor(driver, () => document.body.dataset.state === 'running');
       await expectFocusOn(driver, 'stop', 'while a file is read');
       await driver.click('#stop');

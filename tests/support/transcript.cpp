@@ -26,7 +26,8 @@ std::int32_t Wrap(std::int64_t Value) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(Value)));
 }
 
-// The column of the factor from each row, for the twenty terms in order.
+}  // namespace
+
 const int TermColumns[20][10] = {
     {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 0}, {2, 3, 4, 5, 6, 7, 8, 9, 0, 1},
     {3, 4, 5, 6, 7, 8, 9, 0, 1, 2}, {4, 5, 6, 7, 8, 9, 0, 1, 2, 3}, {5, 6, 7, 8, 9, 0, 1, 2, 3, 4},
@@ -36,8 +37,6 @@ const int TermColumns[20][10] = {
     {4, 3, 2, 1, 0, 9, 8, 7, 6, 5}, {5, 4, 3, 2, 1, 0, 9, 8, 7, 6}, {6, 5, 4, 3, 2, 1, 0, 9, 8, 7},
     {7, 6, 5, 4, 3, 2, 1, 0, 9, 8}, {8, 7, 6, 5, 4, 3, 2, 1, 0, 9},
 };
-
-}  // namespace
 
 std::array<std::int32_t, 7> CyclicValues(const TTable& Table) {
     std::array<std::int32_t, 7> Values{};

@@ -24,6 +24,9 @@ std::string Transcript(const TTable& Table);
 // statement for cell (Row, Column): everything written up to it.
 std::string TranscriptUntilInput(int Row, int Column);
 
+// The column of the factor from each row, for the twenty terms in order.
+extern const int TermColumns[20][10];
+
 // The six subtotals and the final value of the cyclic rule for Table.
 std::array<std::int32_t, 7> CyclicValues(const TTable& Table);
 

@@ -80,23 +80,14 @@ TEST(CyclicDeterminant, EachTermTakesItsOwnCellsWithItsSign) {
 }
 
 TEST(CyclicDeterminant, TellsEachTermsCellsAndSignAsItTakesThem) {
-    // Term by term, the column of its factor in rows 0 to 9.
-    const int Columns[TermCount][10] = {
-        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 0}, {2, 3, 4, 5, 6, 7, 8, 9, 0, 1},
-        {3, 4, 5, 6, 7, 8, 9, 0, 1, 2}, {4, 5, 6, 7, 8, 9, 0, 1, 2, 3}, {5, 6, 7, 8, 9, 0, 1, 2, 3, 4},
-        {6, 7, 8, 9, 0, 1, 2, 3, 4, 5}, {7, 8, 9, 0, 1, 2, 3, 4, 5, 6}, {8, 9, 0, 1, 2, 3, 4, 5, 6, 7},
-        {9, 0, 1, 2, 3, 4, 5, 6, 7, 8}, {9, 8, 7, 6, 5, 4, 3, 2, 1, 0}, {0, 9, 8, 7, 6, 5, 4, 3, 2, 1},
-        {1, 0, 9, 8, 7, 6, 5, 4, 3, 2}, {2, 1, 0, 9, 8, 7, 6, 5, 4, 3}, {3, 2, 1, 0, 9, 8, 7, 6, 5, 4},
-        {4, 3, 2, 1, 0, 9, 8, 7, 6, 5}, {5, 4, 3, 2, 1, 0, 9, 8, 7, 6}, {6, 5, 4, 3, 2, 1, 0, 9, 8, 7},
-        {7, 6, 5, 4, 3, 2, 1, 0, 9, 8}, {8, 7, 6, 5, 4, 3, 2, 1, 0, 9},
-    };
     // Each cell a number of its own: a factor from another cell changes the product.
     const TCoefficientTable Table = Fill([](int R, int C) { return 3 + 2 * (11 * R + C); });
     for (int Index = 0; Index < TermCount; ++Index) {
         std::uint32_t Product = 1;
         for (int Row = 0; Row < 10; ++Row) {
-            EXPECT_EQ(TermColumn(Index, Row), Columns[Index][Row]) << "term " << Index + 1 << ", row " << Row;
-            Product *= static_cast<std::uint32_t>(Table.At(Row, Columns[Index][Row]));
+            EXPECT_EQ(TermColumn(Index, Row), testing::TermColumns[Index][Row])
+                << "term " << Index + 1 << ", row " << Row;
+            Product *= static_cast<std::uint32_t>(Table.At(Row, testing::TermColumns[Index][Row]));
         }
         EXPECT_EQ(TermSubtracted(Index), Index >= 10) << "term " << Index + 1;
         EXPECT_EQ(TermProduct(Table, Index), static_cast<std::int32_t>(Product)) << "term " << Index + 1;
