@@ -24,12 +24,21 @@ export class Applier {
     this.wanted = null;  // where the focus should go at the next apply
     this.shownControls = '';
     this.tappedAt = -Infinity;
+    this.actedAt = -Infinity;
+    this.unsettled = false;  // controls left wait for the user's next key or tap
   }
 
   // A pointer went down at AT (performance.now()): the row stays as it
   // stands a moment after it (releaseHeld).
   tapped(at) {
     this.tappedAt = at;
+    this.acted(at);
+  }
+
+  // A key or a pointer went down at AT: what the focus left may go now.
+  acted(at) {
+    this.actedAt = at;
+    if (this.unsettled) this.settle();
   }
 
   // The focus to TARGET (a control's id, 'field' or 'cell-N') once the
@@ -129,18 +138,28 @@ export class Applier {
   }
 
   // The controls that went out of sight with the focus go for good once
-  // the focus has stood elsewhere for a while: a screen reader, which
-  // hears of the page's changes a little later, finds the one it last
-  // told of still there, and tells of the focus where it went.
-  // Its place in the row stays empty (held) until the row changes anyway.
+  // the focus has stood elsewhere for a while and the user has pressed a
+  // key or tapped since: a screen reader, which hears of the page's
+  // changes later, and on a busy machine much later, finds the one it
+  // last told of still there, and tells of the focus where it went (one
+  // that finds it gone says nothing). Its place in the row stays empty
+  // (held) until the row changes anyway.
   settleLeaving() {
     clearTimeout(this.settling);
+    const leftAt = performance.now();
+    this.unsettled = false;
     this.settling = setTimeout(() => {
-      for (const slot of this.buttons.querySelectorAll('.leaving')) {
-        if (!slot.contains(document.activeElement)) slot.classList.replace('leaving', 'held');
-      }
-      this.apply(this.shown, false);
+      if (this.actedAt > leftAt) this.settle();
+      else this.unsettled = true;
     }, LeavingMilliseconds);
+  }
+
+  settle() {
+    this.unsettled = false;
+    for (const slot of this.buttons.querySelectorAll('.leaving')) {
+      if (!slot.contains(document.activeElement)) slot.classList.replace('leaving', 'held');
+    }
+    this.apply(this.shown, false);
   }
 
   // The empty places of controls gone give way only when the state shows

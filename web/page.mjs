@@ -129,10 +129,12 @@ export function startPage({ compiled, exampleText, texts, words, early, app = nu
 // it, so that the update can drop a second tap; the second press of a
 // double click does not take the focus either. A key typed on Opravit
 // after a typo mends the faulty line with it. The applier hears of every
-// pointer going down, so that the row holds still a moment after it.
+// pointer going down, so that the row holds still a moment after it, and
+// of every key, after which what the focus left may go.
 function bindControls(loop, user, fieldParts, applier) {
   const buttonOf = (event) => event.target.closest?.('button');
   document.addEventListener('pointerdown', () => applier.tapped(performance.now()), true);
+  document.addEventListener('keydown', () => applier.acted(performance.now()), true);
   document.addEventListener('mousedown', (event) => {
     const button = buttonOf(event);
     const tap = { at: event.timeStamp, x: event.clientX, y: event.clientY };

@@ -547,12 +547,14 @@ def table(session):
     session.keys("Return")
     said = session.wait_said(r"1\. řádek, x1")
     session.type("abc")
+    # The cell left is said to be unreadable after the one the focus is in.
+    session.set_mark()
     session.keys("Tab")
-    session.wait_said(r"1\. řádek, x2")
+    session.wait_said(r"1\. řádek, x2 entry.*1\. řádek, x1: Program to nepřečte")
     session.set_mark()
     session.keys("shift+Tab")
-    said = " ".join(session.wait_said(r"nepřečte jako číslo"))
-    assert "1. řádek, x1" in said and "Invalid numeric input." in said, said
+    said = " ".join(session.wait_said(r"1\. řádek, x1 entry.*nepřečte jako číslo"))
+    assert "Invalid numeric input." in said, said
     # The cell mended, Spočítat: the result is heard, then the end.
     session.keys("ctrl+a")
     session.type("2")

@@ -220,6 +220,10 @@ export const LoopCases = [
       await waitUntilEnded(driver);
       const ended = await places();
       assert.ok(!('end' in ended), 'Konec vstupu is out of sight');
+      // Konec vstupu stays where a screen reader had it until the next key.
+      assert.ok(await driver.evaluate(() => document.querySelector('.buttons > .leaving [id="end"]') !== null),
+        'Konec vstupu is there for a screen reader');
+      await driver.press('Escape');
       await driver.waitFor(() => document.querySelector('.buttons > .leaving') === null);
       assert.deepEqual(await places(), ended, 'the row as it stood when the run ended');
       await pressKey(driver, 'table-toggle');
