@@ -16,7 +16,7 @@ const LeavingMilliseconds = 800;
 const FieldSettleMilliseconds = 400;
 
 export class Applier {
-  // parts: { lineField, transcript, table, texts, speaker }
+  // parts: { lineField, transcript, table, steps, texts, speaker }
   constructor(parts) {
     Object.assign(this, parts);
     this.buttons = document.querySelector('.buttons');
@@ -94,6 +94,7 @@ export class Applier {
     write(element('status'), shown.status);
     write(element('help'), shown.help);
     this.applyViews(shown, set, whole);
+    this.applySteps(shown, set);
     this.applyReading(shown.reading, set);
     this.moveFocus(shown, leaving);
     if (leaving.size) this.settleLeaving();
@@ -122,6 +123,10 @@ export class Applier {
       set(slot ?? button, 'hidden', !control.shown);
       set(button, 'disabled', !control.enabled);
       if (control.label !== undefined) write(button, control.label);
+      const expanded = String(control.expanded);
+      if (control.expanded !== undefined && button.getAttribute('aria-expanded') !== expanded) {
+        button.setAttribute('aria-expanded', expanded);
+      }
       if (slot && control.place && slot.dataset.place !== control.place) slot.dataset.place = control.place;
     }
     // The menu's controls stand one above the other, the first on top.
@@ -132,8 +137,6 @@ export class Applier {
     });
     this.releaseHeld(shown);
     this.buttons.style.setProperty('--count', String(shown.menu.length));
-    const toggle = element('more-toggle');
-    if (toggle.getAttribute('aria-expanded') !== String(shown.menuOpen)) toggle.setAttribute('aria-expanded', String(shown.menuOpen));
     this.buttons.classList.toggle('open', shown.menuOpen);
   }
 
@@ -189,6 +192,19 @@ export class Applier {
     const result = element('table-result');
     set(result, 'hidden', shown.table.result === null);
     write(result, shown.table.result ?? '');
+  }
+
+  // Postup výpočtu, and the latest link to the table's system.
+  applySteps({ steps, link }, set) {
+    set(element('steps'), 'hidden', steps === null);
+    set(element('steps-box'), 'hidden', !steps?.open);
+    if (steps !== null) this.steps.apply(steps);
+    set(element('link-box'), 'hidden', link === null);
+    const field = element('link');
+    if (link !== null && field.value !== link) {
+      field.value = link;
+      field.select();
+    }
   }
 
   applyReading(reading, set) {

@@ -146,6 +146,8 @@ function makePage({ prelude, head = '', own = [], guide, script: bundled = modul
     .replace('@CONTROLS@', () => controlsMarkup(appSwitch !== ''))
     .replace('@SEND@', () => controlMarkup('send'))
     .replace('@COMPUTE@', () => controlMarkup('compute', ' aria-keyshortcuts="Control+Enter"'))
+    .replace('@SHARE@', () => controlMarkup('share-link'))
+    .replace('@STEPS@', () => controlMarkup('steps-toggle', ' aria-expanded="false" aria-controls="steps-box"'))
     .replace('@SWITCH@', () => appSwitch)
     .replace('@PROMPT@', () => markupText(firstPrompt))
     .replace('@STYLE@', () => style)
@@ -157,7 +159,11 @@ function makePage({ prelude, head = '', own = [], guide, script: bundled = modul
 // The example as it stands, its line ends one byte each, where a template
 // literal gives back every byte of it.
 const exampleLiteral = /^[^`\\$\r]*$/.test(example) ? `\`${example}\`` : JSON.stringify(example);
-const examplePrelude = `const ExampleText = ${exampleLiteral};\nconst ProgramWords = ${JSON.stringify(words)};\n` +
+// The program's words as an object literal, a rule of one character
+// repeated as its repetition.
+const wordLiteral = (text) => (/^(.)\1{15,}$/.test(text) ? `${JSON.stringify(text[0])}.repeat(${text.length})` : JSON.stringify(text));
+const wordsLiteral = `{${Object.entries(words).map(([name, text]) => `${name}:${wordLiteral(text)}`).join(',')}}`;
+const examplePrelude = `const ExampleText = ${exampleLiteral};\nconst ProgramWords = ${wordsLiteral};\n` +
   `const ModuleSize = ${moduleBytes.length};\n`;
 // Where the guide is: for the single file, in every archive of the
 // release; for the app, a page of its own beside it.

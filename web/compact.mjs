@@ -1,6 +1,7 @@
 // The page's scripts and style without what a browser does not need:
 // comments, indentation, the blanks beside punctuation, and the line
-// ends that no statement needs. The sources keep all of it. A script is
+// ends and the semicolons that no statement needs, and a few words given
+// shorter. The sources keep all of it. A script is
 // read token by token, so that strings, template literals and regular
 // expressions stay exactly as written. The sources end every statement
 // with a semicolon (the lint holds them to it), so a line end goes too,
@@ -14,6 +15,7 @@ const ExpressionWords = new Set(['return', 'typeof', 'case', 'do', 'else', 'in',
   'instanceof', 'yield', 'await']);
 // These words end a statement at a line end after them.
 const Ending = new Set(['return', 'throw', 'break', 'continue', 'yield']);
+const Shorter = new Map([['const', 'let'], ['true', '!0'], ['false', '!1']]);
 
 export function compactScript(source) {
   let at = 0;
@@ -104,9 +106,23 @@ export function compactScript(source) {
       else if (character === '`') copyTemplate();
       else if (character === '/' && (BeforeExpression.has(out[out.length - 1]) || out === '' ||
           ExpressionWords.has(lastWord()) || out.endsWith('\n'))) copyRegex();
-      else {
+      else if (isWord(character) && !isWord(out[out.length - 1]) && out[out.length - 1] !== '.') {
+        // A word whole: const as let, which the lint holds to the same
+        // meaning (nothing assigns to a const), true and false as !0 and
+        // !1; a property's name never stands after a blank or a point.
+        let end = at;
+        while (isWord(source[end])) end += 1;
+        const word = source.slice(at, end);
+        const shorter = Shorter.get(word) ?? word;
+        // (A blank before a word that became !0 or !1 is no longer needed.)
+        if (!isWord(shorter[0]) && out.endsWith(' ')) out = out.slice(0, -1);
+        out += shorter;
+        at = end;
+      } else {
         if (character === '{') depth += 1;
         if (character === '}') depth -= 1;
+        // The last statement of a block needs no semicolon.
+        if (character === '}' && out.endsWith(';')) out = out.slice(0, -1);
         out += character;
         at += 1;
       }
@@ -119,12 +135,14 @@ export function compactScript(source) {
 // The style loses its comments and the blanks around its punctuation
 // too; no selector of the page has a blank beside a colon or a comma.
 // A style without its comments, the blanks beside its punctuation (a
-// child's > too), the last semicolon of each rule and the 0 before a
-// fraction's point. Its strings hold none of these.
+// child's > too), the last semicolon of each rule, the 0 before a
+// fraction's point and the quotes of a word an attribute's value is.
+// Its strings hold none of these.
 export const compactStyle = (style) =>
   style
     .replace(/\/\*[^]*?\*\//g, '')
     .replace(/\s*([{}:;,>])\s*/g, '$1')
     .replace(/;}/g, '}')
     .replace(/([^\w.])0\.(?=\d)/g, '$1.')
+    .replace(/="([A-Za-z_][\w-]*)"\]/g, '=$1]')
     .trim();

@@ -8,6 +8,7 @@ import { lineBytes } from './entry.mjs';
 import { FileInput, TypedInput } from './input.mjs';
 import { judgeTexts } from './judge.mjs';
 import { writeKept } from './keep.mjs';
+import { resultTerms } from './terms.mjs';
 import { runProgram } from './wasi.mjs';
 
 // Hands bytes to the browser's download, as the file NAME.
@@ -49,6 +50,29 @@ export class EffectRunner {
     for (const key of this.files.keys()) if (key !== 'example') this.files.delete(key);
     this.files.set(id, blob);
     return id;
+  }
+
+  // ---- Postup výpočtu and links ----
+
+  // The terms of a run's NUMBERS, from the program's own code.
+  async explain({ run, numbers }) {
+    const terms = resultTerms(await this.compiled, numbers);
+    this.dispatch({ type: 'termsReady', run, terms });
+  }
+
+  // TEXT to the clipboard, where the browser lets the page write it.
+  copy({ text }) {
+    navigator.clipboard?.writeText(text).then(() => this.dispatch({ type: 'linkCopied' }), () => {});
+  }
+
+  // The link's fragment off the address, so that a reload keeps the
+  // table as the user left it, not as the link gave it.
+  unlink() {
+    try {
+      history.replaceState(history.state, '', '');
+    } catch {
+      // A file's address the browser will not rewrite keeps its fragment.
+    }
   }
 
   // ---- Runs ----

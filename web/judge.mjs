@@ -15,6 +15,7 @@
 //   { kind: 'ends', value }   it ends the input (byte 26) after VALUE
 //   { kind: 'malformed', reason } the program stops on it, with REASON
 import { TypedInput } from './input.mjs';
+import { previewOf } from './terms.mjs';
 import { runProgram } from './wasi.mjs';
 
 // One run of MODULE on typed LINES, then the end of the input; or, with
@@ -47,13 +48,9 @@ const NumbersPerRun = 110;
 
 // The numbers of the preview, in the order the program read them.
 export function previewNumbers(output, words) {
-  const lines = output.split('\r\n');
-  const at = lines.indexOf(words.rule);
-  if (at < 0) throw new Error('a run without the preview the page reads');
-  return lines.slice(at + 1, at + 11).flatMap((row) => {
-    const [left, right] = row.split(words.equals);
-    return [...left.split(words.between), right].map(Number);
-  });
+  const numbers = previewOf(output.split('\r\n'), words);
+  if (numbers === null) throw new Error('a run without the preview the page reads');
+  return numbers;
 }
 
 // One run over TEXTS (at most 110), each followed by MARKER, and an

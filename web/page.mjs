@@ -13,7 +13,9 @@ import { element } from './dom.mjs';
 import { EffectRunner } from './effects.mjs';
 import { LineField } from './field.mjs';
 import { readKept } from './keep.mjs';
+import { linkedSystem } from './link.mjs';
 import { Speaker } from './speech.mjs';
+import { StepsView } from './steps.mjs';
 import { TableView } from './table.mjs';
 import { TranscriptView } from './transcript.mjs';
 import { asksBeforeLeaving, initialState, isRepeatedTap, makeUpdate } from './update.mjs';
@@ -96,9 +98,10 @@ export function startPage({ compiled, exampleText, texts, words, early, app = nu
     compute: () => user({ type: 'pressed', id: 'compute' }),
     last: () => element('compute').focus(),
   });
+  const steps = new StepsView(element('steps-box'), texts, { chose: (index) => user({ type: 'termChosen', index }) });
   const speaker = new Speaker(element('speech'));
-  applier = new Applier({ lineField, transcript: new TranscriptView(element('transcript'), texts.cut), table, texts,
-    speaker });
+  applier = new Applier({ lineField, transcript: new TranscriptView(element('transcript'), texts.cut), table, steps,
+    texts, speaker });
   const fileInput = element('file');
   runner = new EffectRunner({ compiled, words, exampleText, dispatch, applier, speaker, choose: () => fileInput.click() });
   const choose = (file) => {
@@ -114,7 +117,13 @@ export function startPage({ compiled, exampleText, texts, words, early, app = nu
 
   // The first run, with what a reload kept; what the user did before it,
   // in order; then what was typed into the field since.
-  dispatch({ type: 'started', kept: readKept() });
+  // A link's system fills the table; one opened into this page later too.
+  const address = location.href.split('#')[0];
+  dispatch({ type: 'started', kept: readKept(), linked: linkedSystem(location.hash), address });
+  window.addEventListener('hashchange', () => {
+    const linked = linkedSystem(location.hash);
+    if (linked !== null) user({ type: 'linkOpened', linked });
+  });
   for (const action of early.held) {
     if ('line' in action) user({ type: 'lineEntered', parts: [...action.before, action.line] });
     else if ('click' in action) element(action.click).click();
@@ -149,7 +158,7 @@ function bindControls(loop, user, fieldParts, applier) {
     user({ type: 'pressed', id, parts: fieldParts(), tap: lastTap });
   });
   for (const id of ['fix', 'stop', 'save', 'again', 'table-toggle', 'end', 'open', 'example', 'save-input', 'compute',
-    'more-toggle', 'print', 'switch']) on(id);
+    'more-toggle', 'print', 'switch', 'share-link', 'steps-toggle']) on(id);
   element('fix').addEventListener('keydown', (event) => {
     if (event.key.length !== 1 || event.ctrlKey || event.metaKey || event.altKey || event.key === ' ') return;
     event.preventDefault();

@@ -4,6 +4,10 @@
 const mebibytes = (bytes, locale) =>
   (bytes / 1048576).toLocaleString(locale, { minimumFractionDigits: 1, maximumFractionDigits: 1 });
 
+// How a run ended, as the page says it in each language.
+const endedCs = (code) => `Program skončil s návratovým kódem ${code}`;
+const endedEn = (code) => `The program ended with exit code ${code}`;
+
 // A typed line as the page quotes it: at most 40 characters.
 const quoted = (text) => (text.length > 40 ? `${text.slice(0, 39)}…` : text);
 
@@ -36,23 +40,23 @@ const Czech = {
   waiting: 'Program čeká na vstup.',
   reading: (name) => `Program čte soubor ${name}.`,
   readAmount: (done, total) => `${mebibytes(done, 'cs')} MiB z ${mebibytes(total, 'cs')} MiB`,
-  ended: (code) => `Program skončil s návratovým kódem ${code}.`,
+  ended: (code) => `${endedCs(code)}.`,
   faulty: (number, text, code) =>
-    `Program skončil s návratovým kódem ${code}: ${number}. vstup („${quoted(text)}“) nepřečetl jako číslo. ` +
+    `${endedCs(code)}: ${number}. vstup („${quoted(text)}“) nepřečetl jako číslo. ` +
     `Vstupy před ním zůstaly; Opravit je pošle znovu a ${number}. vstup vrátí k opravě.`,
   fileFaulty: (name, number, text, code, canFix, bom) =>
-    `Program skončil s návratovým kódem ${code}: ${number}. řádek souboru ${name} („${quoted(text)}“) nepřečetl ` +
+    `${endedCs(code)}: ${number}. řádek souboru ${name} („${quoted(text)}“) nepřečetl ` +
     `jako číslo.${bom ? ' Soubor začíná neviditelnou značkou pořadí bajtů (BOM), kterou program nepřečte jako ' +
       'číslo; uložte ho bez ní (např. jako „UTF-8“, ne „UTF-8 s BOM“).' : ''}` +
     `${canFix ? ` Opravit pošle řádky před ním jako vstupy a ${number}. řádek vrátí k opravě.` : ''}`,
   cellFaulty: (cell, text, code) =>
-    `Program skončil s návratovým kódem ${code}: v buňce ${cell} nepřečetl „${quoted(text)}“ jako číslo. ` +
+    `${endedCs(code)}: v buňce ${cell} nepřečetl „${quoted(text)}“ jako číslo. ` +
     'Buňka je v tabulce označená; Opravit vás k ní vrátí.',
   replaceCells: (count) =>
     `Tabulka už obsahuje jiná čísla. Nahradit je ${count} ${count === 1 ? 'číslem' : 'čísly'} napsanými v konzoli?`,
   unreadable: (name, why, code) =>
-    `Soubor ${name} nelze dočíst (${why}). Program skončil s návratovým kódem ${code}.`,
-  endedEarly: (code) => `Program skončil s návratovým kódem ${code}. Pokračovat pošle všechny vstupy znovu a čeká na další.`,
+    `Soubor ${name} nelze dočíst (${why}). ${endedCs(code)}.`,
+  endedEarly: (code) => `${endedCs(code)}. Pokračovat pošle všechny vstupy znovu a čeká na další.`,
   exampleName: 'příkladu',
   burst: (count, last) => `Program vypsal ${count} řádků, poslední: ${last}`,
   table: 'Tabulka',
@@ -61,7 +65,7 @@ const Czech = {
   tableCaption: 'Soustava: deset řádků, v každém deset koeficientů a číslo za rovnítkem',
   rowName: (row) => `${row + 1}. řádek`,
   columnName: (column) => (column < 10 ? `x${column + 1}` : 'za rovnítkem'),
-  cellName: (row, column) => `${row + 1}. řádek, ${column < 10 ? `x${column + 1}` : 'za rovnítkem'}`,
+  cellName: (row, column) => `${row + 1}. řádek, ${Czech.columnName(column)}`,
   cellMalformed: (reason) => `Program to nepřečte jako číslo: ${reason}`,
   cellReads: (value) => `Program přečte ${value}.`,
   cellEnds: (value) => `Zde vstup skončí: program přečte ${value} a dál už nic.`,
@@ -75,6 +79,19 @@ const Czech = {
   singleGuide: 'návod: NAVOD.txt v každém archivu vydání',
   cut: (count) => ` … a dalších ${count.toLocaleString('cs')} znaků`,
   broken: (what) => `Program nelze spustit: ${what}`,
+  steps: 'Postup výpočtu',
+  stepsGrid: 'Koeficienty, jak je program přečetl',
+  stepsColumns: ['Člen', 'Činitelé', 'Součin', 'Mezisoučet'],
+  termName: ({ number, subtracted }) => `Člen ${number}, ${subtracted ? 'odečítá se' : 'přičítá se'}`,
+  factorPlace: (row, column) => `ř${row + 1} x${column + 1}`,
+  wrapped: (exact) => `přesně ${exact}, přeteklo 32 bitů`,
+  termWords: ['krát', 'součin', 'mezisoučet'],
+  shareLink: 'Sdílet soustavu',
+  linkLabel: 'Odkaz na soustavu',
+  linkMalformed: (cell) => `Bez odkazu: buňku ${cell} program nepřečte jako číslo.`,
+  linkRefused: 'Odkaz nenese soustavu 110 celých čísel: tabulka se nevyplnila.',
+  linkOpened: 'Tabulka je vyplněná soustavou z odkazu.',
+  linkCopied: 'Odkaz je ve schránce.',
 };
 
 const English = {
@@ -106,23 +123,23 @@ const English = {
   waiting: 'The program waits for input.',
   reading: (name) => `The program reads the file ${name}.`,
   readAmount: (done, total) => `${mebibytes(done, 'en')} MiB of ${mebibytes(total, 'en')} MiB`,
-  ended: (code) => `The program ended with exit code ${code}.`,
+  ended: (code) => `${endedEn(code)}.`,
   faulty: (number, text, code) =>
-    `The program ended with exit code ${code}: it could not read input ${number} ("${quoted(text)}") as a number. ` +
+    `${endedEn(code)}: it could not read input ${number} ("${quoted(text)}") as a number. ` +
     `The inputs before it are kept; Fix sends them again and gives input ${number} back to mend.`,
   fileFaulty: (name, number, text, code, canFix, bom) =>
-    `The program ended with exit code ${code}: it could not read line ${number} of the file ${name} ` +
+    `${endedEn(code)}: it could not read line ${number} of the file ${name} ` +
     `("${quoted(text)}") as a number.${bom ? ' The file begins with an invisible byte-order mark (BOM), which the ' +
       'program cannot read as a number; save it without one (as "UTF-8", say, not "UTF-8 with BOM").' : ''}` +
     `${canFix ? ` Fix sends the lines before it as inputs and gives line ${number} back to mend.` : ''}`,
   cellFaulty: (cell, text, code) =>
-    `The program ended with exit code ${code}: it could not read "${quoted(text)}" in ${cell} as a number. ` +
+    `${endedEn(code)}: it could not read "${quoted(text)}" in ${cell} as a number. ` +
     'The cell is marked in the table; Fix takes you back to it.',
   replaceCells: (count) =>
     `The table holds other numbers already. Replace them with the ${count} number${count === 1 ? '' : 's'} typed in the console?`,
   unreadable: (name, why, code) => `The file ${name} cannot be read to its end (${why}). ` +
-    `The program ended with exit code ${code}.`,
-  endedEarly: (code) => `The program ended with exit code ${code}. Continue sends every input again and waits for more.`,
+    `${endedEn(code)}.`,
+  endedEarly: (code) => `${endedEn(code)}. Continue sends every input again and waits for more.`,
   exampleName: 'of the example',
   burst: (count, last) => `The program wrote ${count} lines, the last: ${last}`,
   table: 'Table',
@@ -131,7 +148,7 @@ const English = {
   tableCaption: 'The system: ten rows, each of ten coefficients and the number right of the equals sign',
   rowName: (row) => `Row ${row + 1}`,
   columnName: (column) => (column < 10 ? `x${column + 1}` : 'right side'),
-  cellName: (row, column) => `row ${row + 1}, ${column < 10 ? `x${column + 1}` : 'right side'}`,
+  cellName: (row, column) => `row ${row + 1}, ${English.columnName(column)}`,
   cellMalformed: (reason) => `The program cannot read this as a number: ${reason}`,
   cellReads: (value) => `The program reads ${value}.`,
   cellEnds: (value) => `The input ends here: the program reads ${value} and nothing after it.`,
@@ -145,6 +162,19 @@ const English = {
   singleGuide: 'guide: GUIDE.txt in every archive of the release',
   cut: (count) => ` … and ${count.toLocaleString('en')} more characters`,
   broken: (what) => `The program cannot start: ${what}`,
+  steps: 'How it was computed',
+  stepsGrid: 'The coefficients as the program read them',
+  stepsColumns: ['Term', 'Factors', 'Product', 'Running total'],
+  termName: ({ number, subtracted }) => `Term ${number}, ${subtracted ? 'subtracted' : 'added'}`,
+  factorPlace: (row, column) => `r${row + 1} x${column + 1}`,
+  wrapped: (exact) => `exactly ${exact}, it overflowed 32 bits`,
+  termWords: ['times', 'product', 'running total'],
+  shareLink: 'Share the system',
+  linkLabel: 'Link to the system',
+  linkMalformed: (cell) => `No link: the program cannot read ${cell} as a number.`,
+  linkRefused: 'The link holds no system of 110 integers: the table was not filled.',
+  linkOpened: 'The table holds the system from the link.',
+  linkCopied: 'The link is on the clipboard.',
 };
 
 // Czech, unless the browser prefers English to Czech.

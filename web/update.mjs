@@ -10,9 +10,11 @@
 // tests give messages and read states and effects.
 import { ControlZMark, isEmptyLine } from './entry.mjs';
 import { CellCount, cellsOfLines, placeBlock, pastedRows, tableLines } from './grid.mjs';
+import { systemLink } from './link.mjs';
 import { continuation, endOf, fixOf, hasControlZ, isLive, isTyping, newRun } from './runs.mjs';
 import { message } from './speech.mjs';
 import { describeStatus } from './status.mjs';
+import { stepsOf, TermCount, termSaid } from './terms.mjs';
 
 export const TapMilliseconds = 600;  // a second tap this soon after one is the same tap
 const TapReach = 24;  // px: a tap this near the one before lands where it did
@@ -51,12 +53,20 @@ export function initialState({ drawn = [], prompt = '' } = {}) {
     // go to the system's share sheet there.
     app: { ready: null, gone: false },
     display: { standalone: false, share: false },
+    // Postup výpočtu of the latest run that reached its result: the
+    // numbers it read, its subtotal and result lines, its terms once the
+    // program's code has told them, the term chosen; whether it is open.
+    steps: null,
+    stepsOpen: false,
+    address: '',  // the page's address, without a fragment
+    link: null,  // the latest link made: { text, cells } of the cells it holds
   };
 }
 
 // ---- Small makers of state and effects -------------------------------------
 
 const focus = (target) => ({ type: 'focus', target });
+const none = (state) => ({ state, effects: [] });
 const say = (parts) => (parts.length ? [{ type: 'say', parts }] : []);
 const withField = (state, parts) => ({ ...state, field: { parts, version: state.field.version + 1 } });
 const serial = (parts) => parts.map((part) => (part === ControlZMark ? 0 : part));
@@ -85,6 +95,7 @@ function keep(state) {
     kept: {
       cells: table.cells,
       view: state.view,
+      steps: state.stepsOpen,
       lines: lines.map(({ parts, lineFeed }) => ({ parts: serial(parts), lineFeed })),
       ended: lines.length > 0 && run.endedByUser,
       history: state.history.lines.slice(-KeptHistory).filter((parts) => lineLength(parts) <= KeptLine).map(serial),
@@ -129,6 +140,7 @@ export function makeUpdate(texts, words) {
       transcript: { lines: [], open: { out: null, report: null } },
       heard: [],
       menuOpen: false,
+      steps: null,
       typed: plan.kind === 'typed' && run.lines.length ? run.lines : state.typed,
       history: { ...state.history, at: null, draft: null, edits: {} },
       table: { ...state.table, note: null, result: plan.fromTable ? null : state.table.result },
@@ -170,7 +182,7 @@ export function makeUpdate(texts, words) {
   }
 
   function endInput(state, parts) {
-    let result = { state, effects: [] };
+    let result = none(state);
     if (!isEmptyLine(parts)) result = sendLine(state, parts, { lineFeed: false });
     const next = { ...result.state, run: { ...result.state.run, endedByUser: true } };
     return { state: next, effects: [...result.effects, { type: 'end', run: state.run.id }, keep(next)] };
@@ -203,9 +215,10 @@ export function makeUpdate(texts, words) {
     const report = state.transcript.lines.filter((line) => line.kind === 'report').map((line) => line.text);
     const end = endOf(state.run, { code, last, lineStart, text, report }, words.invalid);
     const run = { ...state.run, phase: 'ended', code, given: given ?? state.run.given, readFailure: readFailure ?? null, ...end };
-    let next = { ...state, run, heard: [] };
     const outs = state.transcript.lines.filter((line) => line.kind === 'out');
-    const effects = [];
+    const steps = code === 0 ? stepsOf(outs.map((line) => line.text.replace(/\r$/, '')), words) : null;
+    let next = { ...state, run, heard: [], steps: steps && { run: run.id, ...steps, terms: null, chosen: null } };
+    const effects = steps ? [{ type: 'explain', run: run.id, numbers: steps.numbers }] : [];
     if (run.fromTable) {
       const table = { ...state.table, result: code === 0 ? outs[outs.length - 1]?.text ?? null : null };
       if (run.cell !== null) {
@@ -232,7 +245,7 @@ export function makeUpdate(texts, words) {
   // Fix and Continue, and in the table its cell.
   function mend(state, typedKey) {
     const { run } = state;
-    if (run === null || run.phase !== 'ended' || !run.mend) return { state, effects: [] };
+    if (run === null || run.phase !== 'ended' || !run.mend) return none(state);
     if (run.mend === 'cell') {
       const next = { ...state, view: 'table', menuOpen: false };
       return { state: next, effects: [focus(`cell-${run.cell}`), keep(next)] };
@@ -263,7 +276,7 @@ export function makeUpdate(texts, words) {
   const judgeCells = (state, indices, then = null, announce = false) => {
     const { cells, judged, asked, waiting } = state.table;
     const missing = indices.filter((index) => judged[index]?.text !== cells[index]);
-    if (missing.length === 0) return then ? update(state, then) : { state, effects: [] };
+    if (missing.length === 0) return then ? update(state, then) : none(state);
     const ask = missing.filter((index) => asked[index] !== cells[index]);
     const nowAsked = { ...asked };
     for (const index of ask) nowAsked[index] = cells[index];
@@ -302,7 +315,7 @@ export function makeUpdate(texts, words) {
   }
 
   function linesJudged(state, { run, lines, judged }) {
-    if (state.run?.id !== run) return { state, effects: [] };
+    if (state.run?.id !== run) return none(state);
     const filled = cellsOfLines(lines, judged);
     const differs = filled.some((text, i) => state.table.cells[i] !== '' && state.table.cells[i] !== text);
     const placed = filled.map((text, index) => ({ index, text }));
@@ -328,25 +341,65 @@ export function makeUpdate(texts, words) {
   // typed run with each cell as a line (an empty one as 0) and the two
   // Enters.
   function compute(state) {
-    const all = [...Array(CellCount).keys()];
-    if (all.some((index) => state.table.judged[index]?.text !== state.table.cells[index])) {
-      return judgeCells(state, all, { type: 'computeReady' });
+    return judgeAll(state, 'computeReady') ?? startRun(state, { kind: 'typed', fromTable: true, given: tableGiven(state) });
+  }
+
+  // Every cell asked of the program first, then the message THEN again;
+  // null where the program has said what it reads in every cell.
+  const AllCells = [...Array(CellCount).keys()];
+  const judgeAll = (state, then) =>
+    (AllCells.some((index) => state.table.judged[index]?.text !== state.table.cells[index]) ?
+      judgeCells(state, AllCells, { type: then }) : null);
+  // The table's cells as the lines the program is given, an empty one as 0.
+  const tableGiven = ({ table: { cells, judged } }) =>
+    tableLines(cells, (index) => judged[index].kind === 'empty').map((parts) => ({ parts, lineFeed: true }));
+
+  // Sdílet soustavu, once the program has said what it reads in every
+  // cell: a link with the numbers it reads, or the cell it cannot read.
+  function shareLink(state) {
+    const judging = judgeAll(state, 'linkReady');
+    if (judging) return judging;
+    const numbers = [];
+    let ended = false;
+    for (const index of AllCells) {
+      const judged = state.table.judged[index];
+      if (judged.kind === 'malformed') {
+        const cell = texts.cellName(Math.floor(index / 11), index % 11);
+        return { state, effects: [focus(`cell-${index}`), ...say([texts.linkMalformed(cell)])] };
+      }
+      numbers.push(ended || judged.kind === 'empty' ? 0 : judged.value);
+      ended ||= judged.kind === 'ends';
     }
-    const { cells, judged } = state.table;
-    const given = tableLines(cells, (index) => judged[index].kind === 'empty').map((parts) => ({ parts, lineFeed: true }));
-    return startRun(state, { kind: 'typed', fromTable: true, given });
+    const link = { text: systemLink(state.address, numbers), cells: state.table.cells };
+    return { state: { ...state, link }, effects: [{ type: 'copy', text: link.text }, focus('link')] };
+  }
+
+  // A system from a link's fragment: the table filled with it, or a
+  // sentence where the fragment holds none; the fragment goes either way,
+  // so that a reload keeps what the user does with the table after it.
+  function openLink(state, linked) {
+    const unlink = { type: 'unlink' };
+    if (linked.refused) return { state, effects: [unlink, ...say([texts.linkRefused])] };
+    const cells = linked.numbers.map(String);
+    const next = { ...state, view: 'table', menuOpen: false, table: { ...state.table, cells, judged: {}, result: null, note: null } };
+    const judging = judgeCells(next, AllCells);
+    return { state: judging.state,
+      effects: [unlink, ...judging.effects, focus('cell-0'), ...say([texts.linkOpened]), keep(judging.state)] };
+  }
+
+  // A term of Postup výpočtu chosen: its cells marked, and said.
+  function chooseTerm(state, { index }) {
+    const { steps } = state;
+    if (steps === null || steps.terms === null) return none(state);
+    const chosen = Math.max(0, Math.min(TermCount - 1, index));
+    const next = { ...state, steps: { ...steps, chosen } };
+    return { state: next, effects: [focus(`term-${chosen}`), ...say([termSaid(texts, steps.terms[chosen])])] };
   }
 
   // What Save the input saves: what the view in front of the user holds.
   function saveInput(state) {
     if (state.view === 'table') {
-      const all = [...Array(CellCount).keys()];
-      if (all.some((index) => state.table.judged[index]?.text !== state.table.cells[index])) {
-        return judgeCells(state, all, { type: 'tableInputReady' });
-      }
-      const { cells, judged } = state.table;
-      const lines = tableLines(cells, (index) => judged[index].kind === 'empty').map((parts) => ({ parts, lineFeed: true }));
-      return { state, effects: [{ type: saving(state), name: 'vstup.txt', lines }] };
+      return judgeAll(state, 'tableInputReady') ?? { state, effects: [{ type: saving(state), name: 'vstup.txt', lines: tableGiven(state) }] };
     }
     const { run } = state;
     const lines = run !== null && run.kind === 'typed' && run.lines.length ? run.lines : state.typed;
@@ -361,7 +414,7 @@ export function makeUpdate(texts, words) {
 
   function pressed(state, press) {
     const { id } = press;
-    if (isRepeatedTap(state, press)) return { state, effects: [] };
+    if (isRepeatedTap(state, press)) return none(state);
     const tapped = { ...state, tap: press.tap ? { id, ...press.tap } : null };
     // The menu closes at any choice; a choice of it that starts nothing
     // leaves the focus on the control that opened it.
@@ -377,9 +430,9 @@ export function makeUpdate(texts, words) {
     case 'more-toggle':
       return { state: { ...state, menuOpen: !state.menuOpen }, effects: [] };
     case 'end':
-      return isTyping(run) ? endInput(state, parts) : { state, effects: [] };
+      return isTyping(run) ? endInput(state, parts) : none(state);
     case 'stop':
-      if (!isLive(run) || run.kind === 'typed') return { state, effects: [] };
+      if (!isLive(run) || run.kind === 'typed') return none(state);
       return stopped(state, { type: 'stop', run: run.id });
     case 'fix':
       return mend(state, typed);
@@ -392,7 +445,11 @@ export function makeUpdate(texts, words) {
       }
       return showTable(state);
     case 'compute':
-      return state.view === 'table' ? compute(state) : { state, effects: [] };
+      return state.view === 'table' ? compute(state) : none(state);
+    case 'steps-toggle':
+      return On.stepsToggled(state, { open: !state.stepsOpen });
+    case 'share-link':
+      return state.view === 'table' ? shareLink(state) : none(state);
     case 'save':
       return { state, effects: run === null ? [] : [{ type: saving(state), name: 'vysledek.txt', run: run.id }] };
     case 'print':
@@ -406,7 +463,7 @@ export function makeUpdate(texts, words) {
     case 'example':
       return startFile(state, { file: 'example', name: null, size: 0 });
     default:
-      return { state, effects: [] };
+      return none(state);
     }
   }
 
@@ -422,8 +479,8 @@ export function makeUpdate(texts, words) {
   const On = {
     // The page at work: the first run, typed, given again what a reload
     // kept of the one before (KEPT, or null).
-    started(state, { kept = null }) {
-      let next = state;
+    started(state, { kept = null, linked = null, address = '' }) {
+      let next = { ...state, address };
       let given = [];
       let ended = false;
       if (kept) {
@@ -433,22 +490,46 @@ export function makeUpdate(texts, words) {
         given = (kept.lines ?? []).map((line) => ({ parts: parts(line.parts), lineFeed: line.lineFeed !== false }));
         next = { ...next, history: { ...next.history, lines: (kept.history ?? []).map(parts) } };
         ended = kept.ended === true;
+        next = { ...next, stepsOpen: kept.steps === true };
       }
-      const result = startRun(next, { kind: 'typed', given });
-      if (!ended || result.state.run.endedByUser) return result;
-      const end = endInput(result.state, ['']);
-      return { state: end.state, effects: [...result.effects, ...end.effects] };
+      let result = startRun(next, { kind: 'typed', given });
+      if (ended && !result.state.run.endedByUser) {
+        const end = endInput(result.state, ['']);
+        result = { state: end.state, effects: [...result.effects, ...end.effects] };
+      }
+      if (linked === null) return result;
+      const opened = openLink(result.state, linked);
+      return { state: opened.state, effects: [...result.effects, ...opened.effects] };
     },
+    linkOpened(state, { linked }) {
+      return openLink(state, linked);
+    },
+    linkReady: shareLink,
+    // Where the browser would not copy it, the link stands in its field,
+    // focused and selected, which a screen reader says.
+    linkCopied(state) {
+      return { state, effects: say([texts.linkCopied]) };
+    },
+    termsReady(state, { run, terms }) {
+      if (state.steps?.run !== run) return none(state);
+      return { state: { ...state, steps: { ...state.steps, terms } }, effects: [] };
+    },
+    stepsToggled(state, { open }) {
+      if (state.stepsOpen === open) return none(state);
+      const next = { ...state, stepsOpen: open };
+      return { state: next, effects: [keep(next)] };
+    },
+    termChosen: chooseTerm,
     lineEntered(state, { parts, tap = null }) {
-      if (!isTyping(state.run)) return { state, effects: [] };
-      if (tap && isRepeatedTap(state, { id: 'send', tap }) && isEmptyLine(parts)) return { state, effects: [] };
+      if (!isTyping(state.run)) return none(state);
+      if (tap && isRepeatedTap(state, { id: 'send', tap }) && isEmptyLine(parts)) return none(state);
       return sendLine({ ...state, tap: tap ? { id: 'send', ...tap } : null }, parts);
     },
     // Lines pasted or dropped into the field: each sent, REST (a line's
     // parts) left in it.
     linesEntered(state, { lines, rest }) {
-      if (!isTyping(state.run)) return { state, effects: [] };
-      let result = { state, effects: [] };
+      if (!isTyping(state.run)) return none(state);
+      let result = none(state);
       for (const parts of lines) {
         const sent = sendLine(result.state, parts, { fromField: false });
         result = { state: sent.state, effects: [...result.effects, ...sent.effects] };
@@ -456,14 +537,14 @@ export function makeUpdate(texts, words) {
       return { state: withField(result.state, rest), effects: [...result.effects, focus('field')] };
     },
     inputEnded(state, { parts }) {
-      return isTyping(state.run) ? endInput(state, parts) : { state, effects: [] };
+      return isTyping(state.run) ? endInput(state, parts) : none(state);
     },
     // Up (STEP -1) or Down (+1) through the history, from the field's
     // PARTS: a line typed into a recalled one stays with it until a line
     // is sent, as in a shell; Down past the newest gives the draft back.
     recalled(state, { step, parts }) {
       const { lines, at, draft, edits } = state.history;
-      if (lines.length === 0 || (at === null && step > 0)) return { state, effects: [] };
+      if (lines.length === 0 || (at === null && step > 0)) return none(state);
       const kept = at === null ? edits : { ...edits, [at]: parts };
       const from = at === null ? lines.length : at;
       const to = Math.max(0, from + step);
@@ -476,7 +557,7 @@ export function makeUpdate(texts, words) {
     },
     pressed,
     menuDismissed(state, { toToggle = false }) {
-      if (!state.menuOpen) return { state, effects: [] };
+      if (!state.menuOpen) return none(state);
       return { state: { ...state, menuOpen: false }, effects: toToggle ? [focus('more-toggle')] : [] };
     },
     touchChanged(state, { touch }) {
@@ -490,7 +571,7 @@ export function makeUpdate(texts, words) {
       return fillTable(state, placeBlock(pastedRows(text.replace(/^\uFEFF/, '')), 0), name);
     },
     cellEdited(state, { index, text }) {
-      if (state.table.cells[index] === text) return { state, effects: [] };
+      if (state.table.cells[index] === text) return none(state);
       const cells = [...state.table.cells];
       cells[index] = text;
       const judged = { ...state.table.judged };
@@ -533,12 +614,12 @@ export function makeUpdate(texts, words) {
     },
     linesJudged,
     cellsTaken,
-    computeReady: (state) => (state.view === 'table' ? compute(state) : { state, effects: [] }),
+    computeReady: (state) => (state.view === 'table' ? compute(state) : none(state)),
     tableInputReady: (state) => saveInput(state),
 
     // ---- What the runs tell ----
     programWaits(state, { run }) {
-      if (!current(state, run)) return { state, effects: [] };
+      if (!current(state, run)) return none(state);
       const parts = message(state.heard, null, texts);
       const next = { ...state, run: { ...state.run, phase: 'waiting', waits: state.run.waits + 1 }, heard: [],
         prompt: parts.length ? parts.join(' ') : state.prompt };
@@ -551,24 +632,24 @@ export function makeUpdate(texts, words) {
       return { state: next, effects: news && state.view === 'console' ? [{ type: 'say', parts, onlyIn: 'field' }] : [] };
     },
     lineTaken(state, { run, index }) {
-      if (!current(state, run)) return { state, effects: [] };
+      if (!current(state, run)) return none(state);
       const line = state.run.lines[index];
       const open = { out: null, report: null };
       const lines = [...state.transcript.lines, { kind: 'echo', parts: line.parts }];
       return { state: { ...state, transcript: { lines, open } }, effects: [] };
     },
     programWrote(state, { run, stream, text }) {
-      return current(state, run) ? { state: wrote(state, stream, text), effects: [] } : { state, effects: [] };
+      return current(state, run) ? { state: wrote(state, stream, text), effects: [] } : none(state);
     },
     progress(state, { run, given }) {
-      if (!current(state, run) || state.run.given === given) return { state, effects: [] };
+      if (!current(state, run) || state.run.given === given) return none(state);
       return { state: { ...state, run: { ...state.run, given } }, effects: [] };
     },
     runEnded(state, ending) {
-      return current(state, ending.run) && isLive(state.run) ? runEnded(state, ending) : { state, effects: [] };
+      return current(state, ending.run) && isLive(state.run) ? runEnded(state, ending) : none(state);
     },
     runBroken(state, { run, failure }) {
-      if (!current(state, run)) return { state, effects: [] };
+      if (!current(state, run)) return none(state);
       const next = { ...state, run: { ...state.run, phase: 'broken', failure }, heard: [] };
       return { state: next, effects: [focus('again'), ...say([statusOf(next)])] };
     },
@@ -576,12 +657,12 @@ export function makeUpdate(texts, words) {
     // page runs the one before, which says so and reloads only when
     // asked; the address gone; the display.
     appVersionReady(state, { version }) {
-      if (state.app.ready === version) return { state, effects: [] };
+      if (state.app.ready === version) return none(state);
       const next = { ...state, app: { ...state.app, ready: version } };
       return { state: next, effects: say([texts.appReady(version)]) };
     },
     appGone(state) {
-      if (state.app.gone) return { state, effects: [] };
+      if (state.app.gone) return none(state);
       return { state: { ...state, app: { ...state.app, gone: true } }, effects: say([texts.appGone]) };
     },
     displayChanged(state, { standalone, share }) {

@@ -35,7 +35,7 @@ export function describe(state, texts) {
     end: { shown: typing && !inTable, enabled: typing && !inTable },
     fix: { shown: mend !== null, enabled: mend !== null, label: mend === 'continue' ? texts.continue : texts.fix },
     stop: { shown: live && run.kind === 'file', enabled: live && run.kind === 'file' },
-    'more-toggle': { shown: true, enabled: true },
+    'more-toggle': { shown: true, enabled: true, expanded: state.menuOpen },
     open: { shown: true, enabled: true },
     example: { shown: true, enabled: true },
     save: { shown: true, enabled: run !== null },
@@ -43,6 +43,8 @@ export function describe(state, texts) {
     again: { shown: true, enabled: true },
     'table-toggle': { shown: true, enabled: true, label: inTable ? texts.console : texts.table },
     compute: { shown: inTable, enabled: inTable },
+    'share-link': { shown: inTable, enabled: inTable },
+    'steps-toggle': { shown: state.steps !== null, enabled: state.steps !== null, expanded: state.stepsOpen },
     // An app on a Home Screen has no browser's menu to print from.
     print: { shown: state.display.standalone, enabled: state.display.standalone },
     switch: { shown: state.app.ready !== null, enabled: state.app.ready !== null },
@@ -71,6 +73,7 @@ export function describe(state, texts) {
       view: state.view,
       // How many cells the program has yet to say what it reads in.
       asked: String(Object.keys(table.asked).length),
+      steps: state.steps !== null && state.stepsOpen ? 'open' : null,
     },
     controls,
     // Each control of the menu's place in it, counted from the top.
@@ -85,6 +88,9 @@ export function describe(state, texts) {
     reading: reading(run, texts),
     transcript: state.transcript.lines,
     table: describeTable(table, texts),
+    steps: state.steps === null ? null : { ...state.steps, open: state.stepsOpen },
+    // The latest link, while the cells hold what it holds.
+    link: state.link !== null && state.link.cells === table.cells ? state.link.text : null,
     fallbacks: FocusFallbacks,
   };
 }

@@ -32,15 +32,19 @@ export default [
         requestAnimationFrame: 'readonly', cancelAnimationFrame: 'readonly', setTimeout: 'readonly',
         URL: 'readonly', Blob: 'readonly', TextEncoder: 'readonly', TextDecoder: 'readonly', DataView: 'readonly', MessageChannel: 'readonly',
         AbortController: 'readonly', WebAssembly: 'readonly', atob: 'readonly', getComputedStyle: 'readonly',
-        clearTimeout: 'readonly', queueMicrotask: 'readonly', Node: 'readonly',
+        clearTimeout: 'readonly', queueMicrotask: 'readonly', Node: 'readonly', history: 'readonly', location: 'readonly',
       },
     },
     plugins: { compat },
     rules: {
       ...js.configs.recommended.rules,
       'compat/compat': 'error',
-      // The build takes out the line ends (compact.mjs).
+      // The build takes out the line ends, and a semicolon before a brace
+      // (compact.mjs), which an empty statement would need.
       semi: ['error', 'always'],
+      'no-restricted-syntax': ['error', { selector: 'EmptyStatement', message: 'the build drops a ; before a }' }],
+      // Only the consts that nothing assigns to are lets to the build.
+      'no-const-assign': 'error',
     },
     settings: { browsers: browserslist, lintAllEsApis: true },
   },

@@ -10,10 +10,10 @@ import { bytesOf, expectNoViolation, saved, shownOutput, statusText, transcript,
 
 
 export const cellValues = (driver) =>
-  driver.evaluate(() => [...document.querySelectorAll('#table-view input')].map((cell) => cell.value));
+  driver.evaluate(() => [...document.querySelectorAll('#table-box input')].map((cell) => cell.value));
 // Each cell's mark as a screen reader hears it (its sign is for the eye).
 export const marks = (driver) =>
-  driver.evaluate(() => [...document.querySelectorAll('#table-view input')].map((cell) => ({
+  driver.evaluate(() => [...document.querySelectorAll('#table-box input')].map((cell) => ({
     invalid: cell.getAttribute('aria-invalid'),
     mark: [...document.getElementById(cell.getAttribute('aria-describedby')).childNodes]
       .filter((node) => node.nodeType === Node.TEXT_NODE || node.getAttribute('aria-hidden') !== 'true')
@@ -154,7 +154,7 @@ export const TableCases = [
       // and Spočítat again runs afresh.
       await driver.click('#table-toggle');
       await driver.click('#table-toggle');
-      assert.deepEqual((await driver.evaluate(() => [...document.querySelectorAll('#table-view input')]
+      assert.deepEqual((await driver.evaluate(() => [...document.querySelectorAll('#table-box input')]
         .map((cell) => cell.value))).slice(0, 3), cells.slice(0, 3));
     },
   },

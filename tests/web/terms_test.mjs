@@ -10,7 +10,8 @@ import { test } from 'node:test';
 
 import { previewNumbers, runOnLines } from '../../web/judge.mjs';
 import { programWords } from '../../web/program_words.mjs';
-import { resultTerms } from '../../web/terms.mjs';
+import { resultTerms, stepsOf, termSaid } from '../../web/terms.mjs';
+import { pageTexts } from '../../web/texts.mjs';
 
 const module = new WebAssembly.Module(readFileSync(process.env.ROVNICE_WEB_MODULE));
 const words = await programWords(module);
@@ -53,7 +54,7 @@ for (const [name, numbers] of Object.entries(Systems)) {
       for (const { row, column, value } of term.factors) assert.equal(value, numbers[row * 11 + column]);
       const exact = term.factors.reduce((all, { value }) => all * BigInt(value), 1n);
       assert.equal(BigInt.asIntN(32, exact), BigInt(term.product), `term ${term.number}`);
-      assert.equal(term.exact, exact === BigInt(term.product) ? null : exact);
+      assert.equal(term.exact, exact === BigInt(term.product) ? null : String(exact));
     }
   });
 }
@@ -61,6 +62,24 @@ for (const [name, numbers] of Object.entries(Systems)) {
 test('ten 10s on the diagonal: the first term wraps; the eleventh takes x10 of the first row', () => {
   const terms = resultTerms(module, Systems['ten 10s on the diagonal, which wrap']);
   assert.equal(terms[0].product, 1410065408);
-  assert.equal(terms[0].exact, 10000000000n);
+  assert.equal(terms[0].exact, '10000000000');
   assert.deepEqual(terms[10].factors.map(({ column }) => column), [9, 8, 7, 6, 5, 4, 3, 2, 1, 0]);
+});
+
+test('what the page shows of a run: the numbers it read and its own last lines; a term as a screen reader hears it', async () => {
+  const run = await runOnLines(module, [...Systems.example.map(String), '', '']);
+  const lines = run.output.split('\r\n');
+  const steps = stepsOf(lines, words);
+  assert.deepEqual(steps.numbers, Systems.example);
+  assert.deepEqual(steps.subtotals, lines.filter((text) => text.startsWith('Mezisoucet')));
+  assert.equal(steps.result, 'Hlavni determinant je: 51948');
+  const typo = await runOnLines(module, ['5', 'x']);
+  assert.equal(stepsOf(typo.output.split('\r\n'), words), null);
+  const terms = resultTerms(module, steps.numbers);
+  assert.equal(termSaid(pageTexts(['cs']), terms[11]), 'Člen 12, odečítá se: 1. řádek x1 (1) krát 2. řádek x10 (2) krát ' +
+    '3. řádek x9 (1) krát 4. řádek x8 (3) krát 5. řádek x7 (2) krát 6. řádek x6 (1) krát 7. řádek x5 (3) krát ' +
+    '8. řádek x4 (2) krát 9. řádek x3 (1) krát 10. řádek x2 (3), součin 216, mezisoučet 56916.');
+  const wrapped = resultTerms(module, Systems['ten 10s on the diagonal, which wrap'])[0];
+  assert.match(termSaid(pageTexts(['en']), wrapped),
+    /^Term 1, added: row 1 x1 \(10\) times .* product 1410065408, exactly 10000000000, it overflowed 32 bits, running total 1410065408\.$/);
 });

@@ -12,7 +12,8 @@ import { asksBeforeLeaving, initialState, isRepeatedTap, makeUpdate } from '../.
 import { describe } from '../../web/view.mjs';
 
 const texts = pageTexts(['cs']);
-const Words = { invalid: 'Invalid numeric input.' };
+const Rule = '-'.repeat(70);
+const Words = { invalid: 'Invalid numeric input.', rule: Rule, between: '  ', equals: ' = ' };
 const update = makeUpdate(texts, Words);
 const Greeting = ['10 rovnic o 10ti neznamych', '', '', 'Po stisknuti entru zadavej postupne z leva do prava bez neznamych',
   '', 'Prvni radek: '];
@@ -44,6 +45,20 @@ const judgedAll = (cells, texts = {}) => judged(Array.from({ length: 110 }, (_, 
 // The table shown with CELLS (index: text).
 const tableWith = (cells) => [press('table-toggle'),
   ...Object.entries(cells).map(([index, text]) => ({ type: 'cellEdited', index: Number(index), text }))];
+
+// The end of a run that reached its result, as the program writes it:
+// its preview of NUMBERS, six subtotals and the result.
+const System = Array.from({ length: 110 }, (_, i) => (i * 7) % 5 - 2);
+const resultOutput = (run, numbers = System) => wrote(run, [Rule,
+  ...Array.from({ length: 10 }, (_, row) => `${numbers.slice(row * 11, row * 11 + 10).join('  ')} = ${numbers[row * 11 + 10]}`),
+  Rule, 'Pro zahajeni vypoctu stiskni ENTER', '', '', 'Vypocet "DETERMINANTU" :', '',
+  ...[1, 2, 3, 4, 5, 6].map((n) => `Mezisoucet: ${n}`), '-'.repeat(31), 'Hlavni determinant je: 6', ''].join('\r\n'));
+// Terms as the program's code tells them (their values are the update's
+// to pass on, not to check).
+const Terms = Array.from({ length: 20 }, (_, index) => ({ number: index + 1, subtracted: index >= 10,
+  factors: Array.from({ length: 10 }, (_, row) => ({ row, column: (row + index) % 10, value: row + 1 })),
+  product: 3628800, exact: null, total: index }));
+const linked = (numbers) => ({ type: 'started', kept: null, linked: { numbers }, address: 'https://skola.example/rovnice/' });
 
 // The state, view and effects after MESSAGES from a fresh page.
 function play(messages) {
@@ -199,7 +214,7 @@ const Scenarios = [
     messages: [...typedRun('5', '6'), ...tableWith({ 7: '$1F' })],
     check: ({ all }) => {
       const { kept } = ofType(all, 'keep').at(-1);
-      assert.deepEqual({ ...kept, cells: kept.cells.slice(6, 8) }, { cells: ['', '$1F'], view: 'table',
+      assert.deepEqual({ ...kept, cells: kept.cells.slice(6, 8) }, { cells: ['', '$1F'], view: 'table', steps: false,
         lines: [{ parts: ['5'], lineFeed: true }, { parts: ['6'], lineFeed: true }], ended: false,
         history: [['5'], ['6']] });
       const again = play([started(kept)]);
@@ -386,6 +401,74 @@ const Scenarios = [
       assert.equal(view.help, texts.tableHelp);
       assert.equal(describe(update(state, { type: 'touchChanged', touch: true }).state, texts).help, texts.tableTouchHelp);
       assert.doesNotMatch(texts.tableHelp, /Odeslat/);
+    },
+  },
+  // Postup výpočtu and a system as a link.
+  {
+    what: 'a run that reached its result: its terms asked of the program\'s code, shown with its own lines, each said when chosen',
+    messages: [...typedRun(), resultOutput(1), ended(1, 0), { type: 'termsReady', run: 1, terms: Terms },
+      press('steps-toggle'), { type: 'termChosen', index: 11 }],
+    check: ({ state, view, all, last }) => {
+      assert.deepEqual(ofType(all, 'explain'), [{ type: 'explain', run: 1, numbers: System }]);
+      assert.deepEqual(view.steps.subtotals, [1, 2, 3, 4, 5, 6].map((n) => `Mezisoucet: ${n}`));
+      assert.equal(view.steps.result, 'Hlavni determinant je: 6');
+      assert.equal(view.steps.open, true);
+      assert.equal(view.body.steps, 'open');
+      assert.equal(state.steps.chosen, 11);
+      assert.equal(focused(last), 'term-11');
+      assert.match(said(last)[0], /^Člen 12, odečítá se: 1\. řádek x2 \(1\) krát 2\. řádek x3 \(2\) .*, součin 3628800, mezisoučet 11\.$/);
+    },
+  },
+  {
+    what: 'no Postup výpočtu for a run that stopped on a typo, and none from a run before once another starts',
+    messages: [...typedRun(), resultOutput(1), ended(1, 0), { type: 'termsReady', run: 1, terms: Terms }, press('again'),
+      { type: 'termsReady', run: 1, terms: Terms }, greeting(2), waits(2), line('x'), taken(2, 0), ...typo(2, 0)],
+    check: ({ state, view }) => {
+      assert.equal(state.steps, null);
+      assert.equal(view.steps, null);
+      assert.equal(view.controls['steps-toggle'].shown, false);
+    },
+  },
+  {
+    what: 'Sdílet soustavu: a link of the numbers the program reads, an empty cell as 0, and none once a cell changes',
+    messages: [started(), ...tableWith({ 0: '7', 1: '$1F' }), press('share-link'),
+      judgedAll({ 0: number(7), 1: number(31) }, { 0: '7', 1: '$1F' })],
+    check: ({ state, view, last }) => {
+      const text = `#soustava=7,31,${Array(108).fill(0).join(',')}`;
+      assert.deepEqual(ofType(last, 'copy'), [{ type: 'copy', text }]);
+      assert.equal(focused(last), 'link');
+      assert.equal(view.link, text);
+      const edited = update(state, { type: 'cellEdited', index: 5, text: '2' }).state;
+      assert.equal(describe(edited, texts).link, null);
+    },
+  },
+  {
+    what: 'Sdílet soustavu with a cell the program cannot read: no link, and the cell named and focused',
+    messages: [started(), ...tableWith({ 3: '1,5' }), press('share-link'),
+      judgedAll({ 3: { kind: 'malformed', reason: 'Invalid numeric input.' } }, { 3: '1,5' })],
+    check: ({ state, last }) => {
+      assert.equal(state.link, null);
+      assert.deepEqual(ofType(last, 'copy'), []);
+      assert.equal(focused(last), 'cell-3');
+      assert.equal(said(last)[0], texts.linkMalformed('1. řádek, x4'));
+    },
+  },
+  {
+    what: 'a link opened: the table filled with its system, nothing asked, the fragment gone; a broken one fills nothing',
+    messages: [linked(System)],
+    check: ({ state, view, all }) => {
+      assert.equal(state.view, 'table');
+      assert.deepEqual(state.table.cells, System.map(String));
+      assert.equal(ofType(all, 'ask').length, 0);
+      assert.equal(ofType(all, 'unlink').length, 1);
+      assert.equal(focused(all), 'cell-0');
+      assert.ok(said(all).includes(texts.linkOpened));
+      assert.equal(view.body.view, 'table');
+      const refused = update(initialState(), { type: 'started', kept: null, linked: { refused: true }, address: '' });
+      assert.deepEqual(refused.state.table.cells, Array(110).fill(''));
+      assert.equal(refused.state.view, 'console');
+      assert.ok(said(refused.effects).includes(texts.linkRefused));
+      assert.equal(ofType(refused.effects, 'unlink').length, 1);
     },
   },
 ];
