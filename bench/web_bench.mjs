@@ -230,7 +230,29 @@ const tableTime = async (throttle) => {
     const second = performance.now();
     const again = ended();
     document.getElementById('compute').click();
-    return { judging, run: (await again) - second };
+    const run = (await again) - second;
+    // Postup výpočtu open, Spočítat once more: to the frame that shows the
+    // new run's twenty terms, against its run alone.
+    const box = document.getElementById('steps-box');
+    await new Promise((resolve) => {
+      const shown = () => box.querySelectorAll('.term').length === 20;
+      if (shown()) resolve();
+      else new MutationObserver((_, observer) => shown() && (observer.disconnect(), resolve())).observe(box, { childList: true });
+    });
+    document.getElementById('steps-toggle').click();
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    const before = box.firstChild;
+    const drawn = new Promise((resolve) => {
+      new MutationObserver((_, observer) => {
+        if (box.firstChild === before || box.querySelectorAll('.term').length !== 20) return;
+        observer.disconnect();
+        requestAnimationFrame(() => resolve(performance.now()));
+      }).observe(box, { childList: true });
+    });
+    const third = performance.now();
+    const runAgain = ended();
+    document.getElementById('compute').click();
+    return { judging, run, steps: (await drawn) - third, stepsRun: (await runAgain) - third };
   });
   await tab.close();
   return times;
@@ -239,12 +261,16 @@ const tables = [];
 for (const throttle of [0, 6]) {
   const judged = [];
   const alone = [];
+  const steps = [];
+  const stepsRuns = [];
   for (let run = 0; run < 5; ++run) {
-    const { judging, run: once } = await tableTime(throttle);
+    const { judging, run: once, steps: drawn, stepsRun } = await tableTime(throttle);
     judged.push(judging);
     alone.push(once);
+    steps.push(drawn);
+    stepsRuns.push(stepsRun);
   }
-  tables.push({ throttle, judging: median(judged), run: median(alone) });
+  tables.push({ throttle, judging: median(judged), run: median(alone), steps: median(steps), stepsRun: median(stepsRuns) });
 }
 await browser.close();
 rmSync(scratch, { recursive: true, force: true });
@@ -259,11 +285,16 @@ console.log(`  time     page  ${median(times.page).toFixed(1).padStart(9)} ms   
 console.log(`  ready    page  ${median(ready).toFixed(1).padStart(9)} ms   page floor ${median(times.pageFloor)
   .toFixed(1).padStart(9)} ms   ratio ${(median(ready) / median(times.pageFloor)).toFixed(3)} ` +
   '(the program started after the first frame, waiting for input)');
-console.log(`  size     ${page.length} bytes (limit ${100 * 1024}); the floor pages the same`);
+console.log(`  size     ${page.length} bytes (limit ${110 * 1024}); the floor pages the same`);
 console.log('The table: what the program reads in 110 pasted cells, against one run of Spočítat (5 runs each)');
 for (const { throttle, judging, run } of tables) {
   console.log(`  ${throttle ? 'CPU / 6' : 'full CPU'.padEnd(7)}  judging ${judging.toFixed(1).padStart(7)} ms   one run ` +
     `${run.toFixed(1).padStart(7)} ms   ratio ${(judging / run).toFixed(2)} (limit 2)`);
+}
+console.log('Postup výpočtu open: Spočítat to the frame that shows the twenty terms, against that run alone (5 runs each)');
+for (const { throttle, steps, stepsRun } of tables) {
+  console.log(`  ${throttle ? 'CPU / 6' : 'full CPU'.padEnd(7)}  drawn   ${steps.toFixed(1).padStart(7)} ms   the run ` +
+    `${stepsRun.toFixed(1).padStart(7)} ms   ratio ${(steps / stepsRun).toFixed(2)}`);
 }
 if (inputs.length) console.log('The browser page against the native program on the same input, to the run\'s end (3 runs each)');
 for (const { name, page: pageMs, native } of inputs) {

@@ -195,9 +195,9 @@ export class Applier {
   }
 
   // Postup výpočtu, and the latest link to the table's system.
-  applySteps({ steps, link }, set) {
+  applySteps({ steps, link, controls }, set) {
     set(element('steps'), 'hidden', steps === null);
-    set(element('steps-box'), 'hidden', !steps?.open);
+    set(element('steps-box'), 'hidden', !controls['steps-toggle'].expanded);
     if (steps !== null) this.steps.apply(steps);
     set(element('link-box'), 'hidden', link === null);
     const field = element('link');

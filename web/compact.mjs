@@ -145,4 +145,5 @@ export const compactStyle = (style) =>
     .replace(/;}/g, '}')
     .replace(/([^\w.])0\.(?=\d)/g, '$1.')
     .replace(/="([A-Za-z_][\w-]*)"\]/g, '=$1]')
+    .replace(/ !important/g, '!important')
     .trim();

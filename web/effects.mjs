@@ -68,11 +68,7 @@ export class EffectRunner {
   // The link's fragment off the address, so that a reload keeps the
   // table as the user left it, not as the link gave it.
   unlink() {
-    try {
-      history.replaceState(history.state, '', '');
-    } catch {
-      // A file's address the browser will not rewrite keeps its fragment.
-    }
+    history.replaceState(history.state, '', location.pathname + location.search);
   }
 
   // ---- Runs ----

@@ -6,7 +6,7 @@
 import { CellCount } from './grid.mjs';
 
 const LinkKey = 'soustava=';
-const Int32 = /^-?(0|[1-9]\d{0,9})$/;
+const Int32 = /^(0|-?[1-9]\d{0,9})$/;
 
 // The link to PAGE (an address) with NUMBERS in its fragment.
 export function systemLink(page, numbers) {
@@ -20,7 +20,7 @@ export function linkedSystem(hash) {
   if (!hash.startsWith(`#${LinkKey}`)) return null;
   const texts = hash.slice(LinkKey.length + 1).split(',');
   const numbers = texts.map(Number);
-  const fits = (text, i) => Int32.test(text) && numbers[i] >= -2147483648 && numbers[i] <= 2147483647 && text !== '-0';
+  const fits = (text, i) => Int32.test(text) && (numbers[i] | 0) === numbers[i];
   if (texts.length !== CellCount || !texts.every(fits)) return { refused: true };
   return { numbers };
 }

@@ -50,18 +50,18 @@ export class StepsView {
         `<span class="factor"><small>${texts.factorPlace(row, column)}</small>${value}</span>`).join(' · ');
       const exact = term.exact === null ? '' : `<span class="wrapped">${texts.wrapped(term.exact)}</span>`;
       const line = (index + 1) % SubtotalEvery === 0 && index < TermCount - 1 || index === TermCount - 1 ?
-        '<tr class="line"><td colspan="4"></td></tr>' : '';
+        '<tr class="sum"><td colspan="4"></td></tr>' : '';
       return `<tr><th scope="row"><button id="term-${index}" class="term" tabindex="${index ? -1 : 0}" ` +
         `aria-pressed="false" aria-label="${texts.termName(term)}">${term.number} ${term.subtracted ? '−' : '+'}` +
         `</button></th><td class="factors">${factors}</td><td>${term.product}${exact}</td><td>${term.total}</td></tr>${line}`;
     });
-    this.box.innerHTML = `<div class="grid-box"><table class="coefficients" aria-label="${texts.stepsGrid}">` +
+    this.box.innerHTML = `<div class="grid-box" tabindex="-1"><table class="coefficients" aria-label="${texts.stepsGrid}">` +
       `<tr><td></td>${range.map((column) => `<th>${texts.columnName(column)}</th>`).join('')}</tr>${rows.join('')}` +
       `</table></div><table class="terms" aria-label="${texts.steps}"><tr>` +
       `${texts.stepsColumns.map((name) => `<th>${name}</th>`).join('')}</tr>${termRows.join('')}</table>`;
     // The program's own lines, as text.
     [...subtotals, result].forEach((text, i) => {
-      const cell = this.box.querySelectorAll('.line td')[i];
+      const cell = this.box.querySelectorAll('.sum td')[i];
       if (cell) cell.textContent = text;
     });
     this.run = run;

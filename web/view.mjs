@@ -88,7 +88,7 @@ export function describe(state, texts) {
     reading: reading(run, texts),
     transcript: state.transcript.lines,
     table: describeTable(table, texts),
-    steps: state.steps === null ? null : { ...state.steps, open: state.stepsOpen },
+    steps: state.steps,
     // The latest link, while the cells hold what it holds.
     link: state.link !== null && state.link.cells === table.cells ? state.link.text : null,
     fallbacks: FocusFallbacks,

@@ -695,6 +695,28 @@ def typo_names_opravit(session):
     assert session.focused() == ("push button", "Opravit"), session.focused()
 
 
+@case("a-term-said")
+def a_term_said(session):
+    """Postup výpočtu after Příklad: the view opened by keys, a term reached
+    by Tab and heard by its name, and the term said whole once chosen."""
+    session.open()
+    run_example(session)
+    # It stands above the controls, after the transcript.
+    tab_to(session, "Postup výpočtu", back=True)
+    session.set_mark()
+    session.keys("Return")
+    session.wait_said(r"expanded")
+    session.set_mark()
+    session.keys("Tab")
+    session.wait_said(r"Člen 1, přičítá se")
+    session.set_mark()
+    session.keys("Return")
+    said = " ".join(session.wait_said(r"mezisoučet 1\."))
+    assert "Člen 1, přičítá se: 1. řádek x1 (1) krát 2. řádek x2 (1) krát" in said, said
+    assert "součin 1, mezisoučet 1." in said, said
+    assert session.focused()[1] == "Člen 1, přičítá se", session.focused()
+
+
 def run_case(state, name):
     if not os.path.exists(os.path.join(state, "state.json")):
         if os.path.exists(os.path.join(state, "skipped")):

@@ -34,6 +34,7 @@ import {
 import { AppCases } from './app_cases.mjs';
 import { LoopCases } from './loop_cases.mjs';
 import { StateCases } from './state_cases.mjs';
+import { StepsCases } from './steps_cases.mjs';
 import { TableCases } from './table_cases.mjs';
 
 // ---- The cases ----------------------------------------------------------------
@@ -685,4 +686,4 @@ const BasicCases = [
   },
 ];
 
-export const Cases = [...BasicCases, ...StateCases, ...TableCases, ...LoopCases, ...AppCases];
+export const Cases = [...BasicCases, ...StateCases, ...TableCases, ...LoopCases, ...StepsCases, ...AppCases];

@@ -139,7 +139,8 @@ async function host(engine, state, pagePath, appFolder, nativeProgram, example, 
       const note = (await testCase.run(driver, { ...setting, scratch })) ?? '';
       const requests = driver.requests();
       if (requests) {
-        const others = requests.filter((request) => request !== url && request !== ServedUrl &&
+        // (A link's fragment is the page's own: a browser sends none.)
+        const others = requests.filter((request) => request.split('#')[0] !== url && request !== ServedUrl &&
           !request.startsWith(proxy.app.url));
         if (others.length) throw new Error(`the page asked for ${others.join(', ')}`);
       }

@@ -412,7 +412,7 @@ const Scenarios = [
       assert.deepEqual(ofType(all, 'explain'), [{ type: 'explain', run: 1, numbers: System }]);
       assert.deepEqual(view.steps.subtotals, [1, 2, 3, 4, 5, 6].map((n) => `Mezisoucet: ${n}`));
       assert.equal(view.steps.result, 'Hlavni determinant je: 6');
-      assert.equal(view.steps.open, true);
+      assert.equal(view.controls['steps-toggle'].expanded, true);
       assert.equal(view.body.steps, 'open');
       assert.equal(state.steps.chosen, 11);
       assert.equal(focused(last), 'term-11');
