@@ -13,6 +13,7 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { bytesOf, expectRun, typeLine, waitForRead } from './support.mjs';
+import { Full, cellValues, pasteInto } from './table_cases.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 
@@ -193,6 +194,26 @@ export const AppCases = [
         await waitForRead(driver, 1);
       }
       await runExample(driver, setting);
+    },
+  },
+  {
+    name: 'the app on a server: a system\'s link made in its table opens offline too and fills the table',
+    engines: ['chromium', 'firefox'],
+    async run(driver, setting) {
+      await openApp(driver, setting);
+      await installed(driver, setting);
+      await driver.click('#table-toggle');
+      await driver.waitFor(() => document.activeElement?.id === 'cell-0');
+      await pasteInto(driver, 0, `${Full.join('\n')}\n`);
+      await driver.click('#share-link');
+      await driver.waitFor(() => !document.getElementById('link-box').hidden);
+      const link = await driver.evaluate(() => document.getElementById('link').value);
+      assert.equal(link, `${setting.app.url}index.html#soustava=${Full.join(',')}`);
+      setting.app.down(true);
+      await driver.open('about:blank');
+      await driver.open(link);
+      await driver.waitFor(() => document.body.dataset.view === 'table' && location.hash === '');
+      assert.deepEqual(await cellValues(driver), Full);
     },
   },
   {
