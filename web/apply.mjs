@@ -13,6 +13,7 @@ import { TapMilliseconds } from './update.mjs';
 const canFocus = (control) => control && !control.disabled && !control.hidden && control.getClientRects().length > 0;
 const targetOf = (name) => element(name === 'field' ? 'line' : name);
 const LeavingMilliseconds = 800;
+const LeftMilliseconds = 4000;  // and gone by then in any case
 const FieldSettleMilliseconds = 400;
 
 export class Applier {
@@ -142,22 +143,26 @@ export class Applier {
 
   // The controls that went out of sight with the focus go for good once
   // the focus has stood elsewhere for a while and the user has pressed a
-  // key or tapped since: a screen reader, which hears of the page's
-  // changes later, and on a busy machine much later, finds the one it
-  // last told of still there, and tells of the focus where it went (one
-  // that finds it gone says nothing). Its place in the row stays empty
-  // (held) until the row changes anyway.
+  // key or tapped since, or at the latest after 4 s (a screen reader's
+  // browse mode passes no key to the page, and could still press one
+  // left unseen): a screen reader, which hears of the page's changes
+  // later, and on a busy machine much later, finds the one it last told
+  // of still there, and tells of the focus where it went (one that finds
+  // it gone says nothing). Its place in the row stays empty (held) until
+  // the row changes anyway.
   settleLeaving() {
     clearTimeout(this.settling);
     const leftAt = performance.now();
     this.unsettled = false;
     this.settling = setTimeout(() => {
-      if (this.actedAt > leftAt) this.settle();
-      else this.unsettled = true;
+      if (this.actedAt > leftAt) return this.settle();
+      this.unsettled = true;
+      this.settling = setTimeout(() => this.settle(), LeftMilliseconds - LeavingMilliseconds);
     }, LeavingMilliseconds);
   }
 
   settle() {
+    clearTimeout(this.settling);
     this.unsettled = false;
     for (const slot of this.buttons.querySelectorAll('.leaving')) {
       if (!slot.contains(document.activeElement)) slot.classList.replace('leaving', 'held');

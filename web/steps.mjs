@@ -1,7 +1,7 @@
 // Postup výpočtu in the document: the coefficients as the program read
 // them, and the twenty terms in the order the program adds them, a row
 // each, with the program's subtotal and result lines where it writes
-// them. A term's button chooses it (a tap, Enter, Space), the arrow keys
+// them. A term's button chooses it (a tap, Enter, Space), Up and Down
 // the one beside it, Home and End the first and the last (the update
 // keeps a choice within the twenty); the chosen term's ten
 // cells are marked in the coefficients by a frame, bold figures and a
@@ -11,7 +11,7 @@
 import { ColumnCount, RowCount } from './grid.mjs';
 import { SubtotalEvery, TermCount } from './terms.mjs';
 
-const TermKeys = { ArrowDown: 1, ArrowUp: -1, ArrowRight: 1, ArrowLeft: -1, Home: -TermCount, End: TermCount };
+const TermKeys = { ArrowDown: 1, ArrowUp: -1, Home: -TermCount, End: TermCount };
 
 export class StepsView {
   // actions: { chose(index) }
@@ -21,7 +21,7 @@ export class StepsView {
     this.run = null;
     this.built = false;
     this.chosen = null;
-    const index = (event) => Number(event.target.closest('.term')?.id.slice(5) ?? NaN);
+    const index = (event) => +event.target.closest('.term')?.id.slice(5);
     box.addEventListener('click', (event) => {
       if (index(event) >= 0) actions.chose(index(event));
     });
@@ -84,7 +84,6 @@ export class StepsView {
     button.tabIndex = 0;
     if (chosen === null) return;
     button.setAttribute('aria-pressed', 'true');
-    button.closest('tr').classList.add('in');
     const cells = box.querySelectorAll('.coefficients td:not(:empty)');
     const marked = terms[chosen].factors.map(({ row, column }) => cells[row * RowCount + column]);
     for (const cell of marked) cell.classList.add('in');

@@ -180,7 +180,7 @@ export const StepsCases = [
     },
   },
   {
-    name: 'on a phone at 360 x 740, by touch: a term tapped, its cells in view with it, the page never pans sideways',
+    name: 'on a phone at 360 x 740, by touch: a term tapped, its ten cells in view, the page never pans sideways',
     engines: ['chromium'],
     async run(driver, setting) {
       await asPhone(driver);
