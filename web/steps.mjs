@@ -3,11 +3,11 @@
 // each, with the program's subtotal and result lines where it writes
 // them. A term's button chooses it (a tap, Enter, Space), Up and Down
 // the one beside it, Home and End the first and the last (the update
-// keeps a choice within the twenty); the chosen term's ten
-// cells are marked in the coefficients by a frame, bold figures and a
-// line under them, not by colour alone. Only the chosen term's button is
-// a stop of Tab, so that the twenty are one stop. The markup is made of
-// numbers and the page's own words; the program's lines go in as text.
+// keeps a choice within the twenty); the chosen term's ten cells are
+// marked in the coefficients by a frame, bold figures and a line under
+// them, not by colour alone. Only the chosen term's button is a stop of
+// Tab, so that the twenty are one stop. The markup is made of numbers
+// and the page's own words; the program's lines go in as text.
 import { ColumnCount, RowCount } from './grid.mjs';
 import { SubtotalEvery, TermCount } from './terms.mjs';
 

@@ -62,8 +62,8 @@ export function resultTerms(module, numbers) {
 }
 
 // A term as a screen reader hears it when it is chosen, in the page's
-// words TEXTS: "Člen 12,
-// odečítá se: 1. řádek x1 (2) krát 2. řádek x10 (3) …, součin 6, …".
+// words TEXTS: "Člen 12, odečítá se: 1. řádek x1 (2) krát 2. řádek x10
+// (3) …, součin 6, mezisoučet …".
 export function termSaid(texts, term) {
   const [times, product, total] = texts.termWords;
   const factors = term.factors.map((factor) => `${texts.rowName(factor.row).toLowerCase()} x${factor.column + 1} (${factor.value})`);

@@ -478,7 +478,9 @@ export function makeUpdate(texts, words) {
   const current = (state, run) => state.run !== null && state.run.id === run;
   const On = {
     // The page at work: the first run, typed, given again what a reload
-    // kept of the one before (KEPT, or null).
+    // kept of the one before (KEPT, or null); LINKED, what the address's
+    // fragment holds of a system (link.mjs), and ADDRESS, the page's
+    // own address, which a link made here starts with.
     started(state, { kept = null, linked = null, address = '' }) {
       let next = { ...state, address };
       let given = [];
