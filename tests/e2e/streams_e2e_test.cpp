@@ -548,9 +548,11 @@ TEST(File, HoldsNothingUntilTheFirstBlockIsFull) {
 // that time on the processor, and one that waits spends next to none
 // beyond what the same run takes with nothing held back. A wrapper (a
 // WASI runtime, an emulator) spends a good deal of its own at start, so
-// that run is measured too, and the pieces are held back longer.
+// that run is measured too, and the pieces are held back longer: its own
+// time varies by a fifth of a second from run to run on a busy machine,
+// and a spinning program's grows with the time held back.
 std::chrono::milliseconds HoldBack() {
-    return std::chrono::milliseconds(RunsWrapped() ? 10 : 2);
+    return std::chrono::milliseconds(RunsWrapped() ? 30 : 2);
 }
 
 // The processor time of a run on Input with nothing held back.
