@@ -202,7 +202,14 @@ export class Applier {
   // Postup výpočtu, and the latest link to the table's system.
   applySteps({ steps, link, controls }, set) {
     set(element('steps'), 'hidden', steps === null);
-    set(element('steps-box'), 'hidden', !controls['steps-toggle'].expanded);
+    // Opened or closed, the view takes room from the transcript or gives
+    // it back: the newest line stays in view.
+    const box = element('steps-box');
+    const open = controls['steps-toggle'].expanded;
+    if (box.hidden === open) {
+      set(box, 'hidden', !open);
+      element('transcript').scrollTop = 1e9;
+    }
     if (steps !== null) this.steps.apply(steps);
     set(element('link-box'), 'hidden', link === null);
     const field = element('link');

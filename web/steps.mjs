@@ -43,21 +43,21 @@ export class StepsView {
   build({ run, numbers, subtotals, result, terms }) {
     const { texts } = this;
     const range = [...Array(RowCount).keys()];
-    const rows = range.map((row) => `<tr><th scope="row">${texts.rowName(row)}</th>` +
+    const rows = range.map((row) => `<tr><th scope=row>${texts.rowName(row)}</th>` +
       `${range.map((column) => `<td>${numbers[row * ColumnCount + column]}</td>`).join('')}</tr>`);
     const termRows = (terms ?? []).map((term, index) => {
       const factors = term.factors.map(({ row, column, value }) =>
-        `<span class="factor"><small>${texts.factorPlace(row, column)}</small>${value}</span>`).join(' · ');
-      const exact = term.exact === null ? '' : `<span class="wrapped">${texts.wrapped(term.exact)}</span>`;
+        `<span class=factor><small>${texts.factorPlace(row, column)}</small>${value}</span>`).join(' · ');
+      const exact = term.exact === null ? '' : `<span class=wrapped>${texts.wrapped(term.exact)}</span>`;
       const line = (index + 1) % SubtotalEvery === 0 && index < TermCount - 1 || index === TermCount - 1 ?
-        '<tr class="sum"><td colspan="4"></td></tr>' : '';
-      return `<tr><th scope="row"><button id="term-${index}" class="term" tabindex="${index ? -1 : 0}" ` +
-        `aria-pressed="false" aria-label="${texts.termName(term)}">${term.number} ${term.subtracted ? '−' : '+'}` +
-        `</button></th><td class="factors">${factors}</td><td>${term.product}${exact}</td><td>${term.total}</td></tr>${line}`;
+        '<tr class=sum><td colspan=4></td></tr>' : '';
+      return `<tr><th scope=row><button id="term-${index}" class=term tabindex="${index ? -1 : 0}" ` +
+        `aria-pressed=false aria-label="${texts.termName(term)}">${term.number} ${term.subtracted ? '−' : '+'}` +
+        `</button></th><td class=factors>${factors}</td><td>${term.product}${exact}</td><td>${term.total}</td></tr>${line}`;
     });
-    this.box.innerHTML = `<div class="grid-box" tabindex="-1"><table class="coefficients" aria-label="${texts.stepsGrid}">` +
+    this.box.innerHTML = `<div class=grid-box tabindex=-1><table class=coefficients aria-label="${texts.stepsGrid}">` +
       `<tr><td></td>${range.map((column) => `<th>${texts.columnName(column)}</th>`).join('')}</tr>${rows.join('')}` +
-      `</table></div><table class="terms" aria-label="${texts.steps}"><tr>` +
+      `</table></div><table class=terms aria-label="${texts.steps}"><tr>` +
       `${texts.stepsColumns.map((name) => `<th>${name}</th>`).join('')}</tr>${termRows.join('')}</table>`;
     // The program's own lines, as text.
     [...subtotals, result].forEach((text, i) => {
