@@ -10,7 +10,11 @@ if(CMAKE_CROSSCOMPILING)
   return()  # a cross build makes its program, and the module its page needs
 endif()
 
-# node 20 or later: the page's bundler, the WASI runner of the tests, and
+# esbuild: the page's bundler and minifier, Debian's package (its version
+# is the release's, so that two builds of a release give the same page).
+find_program(ROVNICE_ESBUILD esbuild)
+
+# node 20 or later: the page's build, the WASI runner of the tests, and
 # the browser tests' driver.
 find_program(ROVNICE_NODE node)
 if(ROVNICE_NODE)

@@ -108,7 +108,7 @@ tidy "$build" $(tracked 'src/*.cpp' | grep -vE '^src/os/(win32|wasi)_[a-z]*\.cpp
 for settings in "$build"/tests/*.suite; do
     case $(setting "$settings" ROVNICE_SYSTEM) in
     Windows) set -- src/os/win32_seam.cpp ;;
-    WASI) set -- src/os/wasi_seam.cpp web/pause_area.cpp ;;
+    WASI) set -- src/os/wasi_seam.cpp web/program/pause_area.cpp ;;
     *) continue ;;
     esac
     name=$(setting "$settings" ROVNICE_TARGET)
@@ -124,11 +124,11 @@ done
 
 echo "== cppcheck"
 cppcheck --quiet --error-exitcode=1 --inline-suppr --enable=warning,performance,portability \
-    -I src/os -I src/console -I src/dialogue src web/pause_area.cpp || failed="$failed cppcheck"
+    -I src/os -I src/console -I src/dialogue src web/program/pause_area.cpp || failed="$failed cppcheck"
 
 echo "== eslint and stylelint: the page against its oldest browsers"
 "$web_tools/eslint" --config lint/web/eslint.config.mjs web/ || failed="$failed eslint"
-"$web_tools/stylelint" --config lint/web/stylelint.config.mjs web/page.css || failed="$failed stylelint"
+"$web_tools/stylelint" --config lint/web/stylelint.config.mjs web/document/page.css || failed="$failed stylelint"
 # The oldest Safari declared must run the module under the page's policy.
 node lint/web/floor.mjs || failed="$failed browser-floor"
 

@@ -67,8 +67,8 @@ function unpackOver(folder, scratch, version, dest) {
 function buildApp(setting, version) {
   const out = join(setting.scratch, `app-${version}`);
   const example = join(here, '..', '..', 'doc', 'soustava.txt');
-  execFileSync(process.execPath, [join(here, '..', '..', 'web', 'build.mjs'), setting.module, example, version,
-    join(out, 'page.html'), join(out, 'app')], { stdio: 'ignore' });
+  execFileSync(process.execPath, [join(here, '..', '..', 'web', 'build', 'build.mjs'), setting.esbuild, setting.module,
+    example, version, join(out, 'page.html'), join(out, 'app')], { stdio: 'ignore' });
   return join(out, 'app');
 }
 

@@ -117,8 +117,9 @@ async function host(engine, state, pagePath, appFolder, nativeProgram, example, 
     servedUrl: ServedUrl,
     app: { ...proxy.app, folder: resolve(appFolder) },
     example: resolve(example),
-    // The page's own module, from which a case builds another version.
+    // The page's own module, from which a case builds another version, and the page's bundler.
     module: process.env.ROVNICE_WEB_MODULE ? resolve(process.env.ROVNICE_WEB_MODULE) : null,
+    esbuild: process.env.ROVNICE_ESBUILD ?? null,
     axe: createRequire(import.meta.url).resolve('axe-core/axe.min.js'),
     native(bytes) {
       const run = spawnSync(nativeProgram, [], { input: bytes });

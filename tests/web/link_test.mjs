@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { linkedSystem, systemLink } from '../../web/link.mjs';
+import { linkedSystem, systemLink } from '../../web/model/link.mjs';
 
 const numbers = Array.from({ length: 110 }, (_, i) => (i % 3 === 1 ? -i * 1000 : i));
 const fragment = (texts) => `#soustava=${texts.join(',')}`;

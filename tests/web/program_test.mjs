@@ -3,19 +3,18 @@
 // many texts at once against what it reads in each alone, and in how
 // many runs, the words the
 // build takes from it, the line a file's typo is on however many empty
-// lines stand before it, and the module carried deflated.
+// lines stand before it, and the module as the page carries it, in
+// base64.
 //   ROVNICE_WEB_MODULE=build/wasm32-wasi/rovnice-web.wasm node --test tests/web/program_test.mjs
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
-import { deflateRawSync } from 'node:zlib';
-import { randomBytes } from 'node:crypto';
 
-import { inflate } from '../../web/inflate.mjs';
-import { FileInput } from '../../web/input.mjs';
-import { judgeTexts, runOnLines } from '../../web/judge.mjs';
-import { programWords } from '../../web/program_words.mjs';
-import { runProgram } from '../../web/wasi.mjs';
+import { compileModule } from '../../web/program/module.mjs';
+import { FileInput } from '../../web/program/input.mjs';
+import { judgeTexts, runOnLines } from '../../web/program/judge.mjs';
+import { programWords } from '../../web/program/program_words.mjs';
+import { runProgram } from '../../web/program/wasi.mjs';
 
 const bytes = readFileSync(process.env.ROVNICE_WEB_MODULE);
 const module = new WebAssembly.Module(bytes);
@@ -97,10 +96,12 @@ test("a file's typo is on its line, after any number of empty lines, LF or CR LF
   }
 });
 
-test('the module carried deflated comes back whole; so do stored, fixed and random blocks', () => {
-  for (const data of [bytes, randomBytes(70000), Buffer.from('a'.repeat(100000)), Buffer.alloc(0)]) {
-    for (const options of [{ level: 9 }, { level: 0 }, { strategy: 4 }]) {
-      assert.ok(Buffer.from(inflate(deflateRawSync(data, options), data.length)).equals(data));
-    }
+test('the module carried as base64 compiles; cut short or damaged, it is refused', async () => {
+  const text = bytes.toString('base64');
+  const whole = await compileModule(text);
+  assert.deepEqual(WebAssembly.Module.exports(whole), WebAssembly.Module.exports(module));
+  for (const [what, damaged] of [['cut short', text.slice(0, -2000)], ['cut by one character', text.slice(0, -1)],
+    ['not base64', `${text.slice(0, 100)}!${text.slice(101)}`], ['empty', '']]) {
+    await assert.rejects(Promise.resolve().then(() => compileModule(damaged)), what);
   }
 });

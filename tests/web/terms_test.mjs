@@ -8,10 +8,11 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 
-import { previewNumbers, runOnLines } from '../../web/judge.mjs';
-import { programWords } from '../../web/program_words.mjs';
-import { resultTerms, stepsOf, termSaid } from '../../web/terms.mjs';
-import { pageTexts } from '../../web/texts.mjs';
+import { previewNumbers, runOnLines } from '../../web/program/judge.mjs';
+import { programWords } from '../../web/program/program_words.mjs';
+import { stepsOf, termSaid } from '../../web/model/terms.mjs';
+import { resultTerms } from '../../web/program/terms.mjs';
+import { pageTexts } from '../../web/texts/page.mjs';
 
 const module = new WebAssembly.Module(readFileSync(process.env.ROVNICE_WEB_MODULE));
 const words = await programWords(module);

@@ -6,10 +6,10 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { ControlZMark } from '../../web/entry.mjs';
-import { pageTexts } from '../../web/texts.mjs';
-import { asksBeforeLeaving, initialState, isRepeatedTap, makeUpdate } from '../../web/update.mjs';
-import { describe } from '../../web/view.mjs';
+import { ControlZMark } from '../../web/model/lines.mjs';
+import { pageTexts } from '../../web/texts/page.mjs';
+import { asksBeforeLeaving, initialState, isRepeatedTap, makeUpdate } from '../../web/model/update.mjs';
+import { describe } from '../../web/model/view.mjs';
 
 const texts = pageTexts(['cs']);
 const Rule = '-'.repeat(70);
@@ -60,13 +60,14 @@ const Terms = Array.from({ length: 20 }, (_, index) => ({ number: index + 1, sub
   product: 3628800, exact: null, total: index }));
 const linked = (numbers) => ({ type: 'started', kept: null, linked: { numbers }, address: 'https://skola.example/rovnice/' });
 
-// The state, view and effects after MESSAGES from a fresh page.
+// The state, view and effects after MESSAGES from a fresh page, a
+// second apart unless a message says when it came (AT, in ms).
 function play(messages) {
   let state = initialState({ drawn: Greeting.map((text) => text), prompt: Prompt });
   let all = [];
   let last = [];
-  for (const message of messages) {
-    const result = update(state, message);
+  for (const [i, message] of messages.entries()) {
+    const result = update(state, { at: (i + 1) * 1000, ...message });
     state = result.state;
     last = result.effects;
     all = [...all, ...result.effects];
@@ -74,7 +75,7 @@ function play(messages) {
   return { state, view: describe(state, texts), last, all };
 }
 const ofType = (effects, type) => effects.filter((effect) => effect.type === type);
-const said = (effects) => ofType(effects, 'say').map((effect) => effect.parts.join(' '));
+const said = (effects) => ofType(effects, 'speak').map((effect) => effect.text);
 const focused = (effects) => ofType(effects, 'focus').map((effect) => effect.target).at(-1);
 
 // ---- The scenarios -------------------------------------------------------------
@@ -101,15 +102,23 @@ const Scenarios = [
     messages: [...typedRun(), ...tableWith({ 12: '1,5' }), { type: 'cellLeft', index: 12 },
       judged([{ index: 12, text: '1,5', judgement: { kind: 'malformed', reason: 'Invalid numeric input.' } }], true)],
     check: ({ all, last }) => {
-      assert.deepEqual(ofType(all, 'judge').at(-1), { type: 'judge', cells: [{ index: 12, text: '1,5' }], announce: true });
+      assert.deepEqual(ofType(all, 'judge').at(-1), { type: 'judge', cells: [{ index: 12, text: '1,5' }], announce: true,
+        then: null });
       assert.deepEqual(said(last), ['2. řádek, x2: Program to nepřečte jako číslo: Invalid numeric input.']);
-      assert.equal(ofType(last, 'say')[0].about, 'cell-12');
     },
   },
   {
-    what: "a cell's words not yet said are taken back once the cell is changed",
-    messages: [...typedRun(), ...tableWith({ 12: '1,5' }), { type: 'cellEdited', index: 12, text: '15' }],
-    check: ({ last }) => assert.deepEqual(ofType(last, 'unsay'), [{ type: 'unsay', about: 'cell-12' }]),
+    what: "a cell's words wait while the focus moves, and are taken back once the cell is changed before they are said",
+    messages: [...typedRun(), ...tableWith({ 12: '1,5' }), { type: 'focused', target: 'cell-13', at: 20000 },
+      judged([{ index: 12, text: '1,5', judgement: { kind: 'malformed', reason: 'Invalid numeric input.' } }], true),
+      { type: 'cellEdited', index: 12, text: '15', at: 20300 }, { type: 'speechDue', at: 20400 }],
+    before: (messages) => messages.map((message) => (message.type === 'cellsJudged' ? { ...message, at: 20100 } : message)),
+    check: ({ all, state }) => {
+      const timer = ofType(all, 'timer').find((effect) => effect.message.type === 'speechDue');
+      assert.equal(timer.milliseconds, 300, 'until the focus has stood 400 ms');
+      assert.deepEqual(said(all), []);
+      assert.deepEqual(state.speech.waiting, []);
+    },
   },
   {
     what: "Spočítat's fault names the cell, speaks no greeting, and its focus is the cell; Opravit goes back to it",
@@ -194,10 +203,16 @@ const Scenarios = [
       assert.equal(ofType(all, 'judge').length, 2, 'the paste\'s cells, then the rest');
       const rest = ofType(all, 'judge')[1].cells.map((cell) => cell.index);
       assert.ok(!rest.includes(0) && rest.includes(2), JSON.stringify(rest.slice(0, 3)));
+      assert.deepEqual(ofType(all, 'judge')[1].then, { type: 'computeReady' }, 'once the answers are in');
       let next = update(state, judged([{ index: 0, text: '1', judgement: number(1) }, { index: 1, text: '2',
         judgement: number(2) }]));
-      assert.equal(ofType(next.effects, 'start').length, 0, 'not before every cell is judged');
+      // Spočítat again while answers are out asks nothing more, and waits for them.
+      const early = update(next.state, { type: 'computeReady' });
+      assert.equal(ofType(early.effects, 'start').length, 0, 'not before every cell is judged');
+      assert.deepEqual(ofType(early.effects, 'judge'), [{ type: 'judge', cells: [], announce: false, then: { type: 'computeReady' } }]);
       next = update(next.state, judged(rest.map((index) => ({ index, text: '', judgement: { kind: 'empty' } }))));
+      assert.equal(ofType(next.effects, 'start').length, 0, 'the answers alone start nothing');
+      next = update(next.state, { type: 'computeReady' });
       assert.equal(ofType(next.effects, 'start').length, 1);
       assert.deepEqual(ofType(next.effects, 'send').slice(0, 3).map((effect) => effect.parts), [['1'], ['2'], ['0']]);
     },
@@ -278,6 +293,89 @@ const Scenarios = [
       // Later, or elsewhere, or from the keyboard, a press is a press.
       for (const other of [press('table-toggle', { tap: tap(1700) }), press('table-toggle', { tap: tap(1300, 300, 20) }),
         press('table-toggle')]) assert.equal(update(state, other).state.view, 'table');
+    },
+  },
+  {
+    what: "a repeated tap's press keeps the focus where it is, and only that one",
+    messages: [...typedRun('x'), ...typo(1, 0), press('save', { tap: tap(1000) })],
+    check: ({ state }) => {
+      const starting = (at, x = 100) => ({ type: 'tapStarting', id: 'again', tap: tap(at, x) });
+      assert.deepEqual(update(state, starting(1200)).effects, [{ type: 'keepFocus' }]);
+      assert.deepEqual(update(state, starting(1700)).effects, []);
+      assert.deepEqual(update(state, starting(1200, 300)).effects, []);
+    },
+  },
+  // Time as messages: what the focus left, and when it goes.
+  {
+    what: 'a control that goes with the focus stays unseen, and goes at the first key after 800 ms',
+    messages: [{ type: 'started', kept: null, focused: 'field', narrow: true, at: 1000 }, greeting(1), waits(1),
+      press('more-toggle', { at: 4000 }), { type: 'focused', target: 'example', at: 4100 }, press('example', { at: 4200 }),
+      { type: 'focused', target: 'save', at: 4300 }],
+    check: ({ state, view, all }) => {
+      // Behind the closed Další… of a narrow screen it is out of sight, but where a screen reader has it.
+      assert.deepEqual(state.focus.leaving, ['example']);
+      assert.equal(view.controls.example.leaving, true);
+      assert.equal(view.controls.example.enabled, true);
+      assert.deepEqual(view.leaving, ['example']);
+      assert.deepEqual(ofType(all, 'timer').at(-1), { type: 'timer', milliseconds: 800,
+        message: { type: 'focusLeaving', leftAt: 4200 } });
+      // A key before the 800 ms are up does not make it go.
+      let next = update(state, { type: 'userActed', kind: 'keyup', at: 4500 }).state;
+      next = update(next, { type: 'focusLeaving', leftAt: 4200, at: 5000 });
+      assert.deepEqual(next.state.focus.leaving, ['example'], 'no key down since');
+      assert.deepEqual(ofType(next.effects, 'timer'), [{ type: 'timer', milliseconds: 3200,
+        message: { type: 'focusLeft', leftAt: 4200 } }]);
+      const keyed = update(next.state, { type: 'userActed', kind: 'key', at: 6000 }).state;
+      assert.deepEqual(keyed.focus.leaving, []);
+      assert.deepEqual(keyed.focus.held, ['example'], 'its place kept');
+      assert.equal(describe(keyed, texts).controls.example.held, true);
+      // With no key at all, it goes at 4 s; a timer of an older leave is void.
+      assert.deepEqual(update(next.state, { type: 'focusLeft', leftAt: 4200, at: 8200 }).state.focus.leaving, []);
+      assert.deepEqual(update(next.state, { type: 'focusLeft', leftAt: 1, at: 8200 }).state.focus.leaving, ['example']);
+    },
+  },
+  {
+    what: 'a key already pressed when the 800 ms are up lets the control go then; its place goes when the row changes',
+    messages: [{ type: 'started', kept: null, focused: 'field', narrow: true, at: 1000 }, greeting(1), waits(1),
+      press('more-toggle', { at: 4000 }), { type: 'focused', target: 'example', at: 4100 }, press('example', { at: 4200 }),
+      { type: 'focused', target: 'save', at: 4300 }, { type: 'userActed', kind: 'key', at: 4400 },
+      { type: 'focusLeaving', leftAt: 4200, at: 5000 }],
+    check: ({ state }) => {
+      assert.deepEqual(state.focus.leaving, []);
+      assert.deepEqual(state.focus.held, ['example']);
+      // The row changes (a typed run) with no tap just before: the place goes.
+      assert.deepEqual(update(state, press('again', { at: 6000 })).state.focus.held, []);
+      // A tap a moment before keeps it, so that nothing moves under the finger.
+      const tapped = update(state, { type: 'userActed', kind: 'pointer', at: 5900 }).state;
+      assert.deepEqual(update(tapped, press('again', { at: 6000 })).state.focus.held, ['example']);
+    },
+  },
+  {
+    what: 'the focus leaves the field only 400 ms after its text changed, and a screen reader waits for it',
+    messages: [{ type: 'started', kept: null, focused: 'field', at: 1000 }, greeting(1), waits(1),
+      { ...line('x'), at: 10000 }, taken(1, 0), wrote(1, Report, 'report'), ended(1, 1, { last: 0 })],
+    before: (messages) => messages.map((message, i) => (i > 3 ? { ...message, at: 10000 + 30 * (i - 3) } : message)),
+    check: ({ state, view, last }) => {
+      assert.equal(focused(last), undefined, 'not yet');
+      assert.deepEqual(ofType(last, 'timer').find((effect) => effect.message.type === 'fieldSettled'),
+        { type: 'timer', milliseconds: 310, message: { type: 'fieldSettled' } });
+      assert.equal(view.focusHeld, true);
+      assert.deepEqual(said(last), [], 'what the typo says waits for the focus too');
+      const settled = update(state, { type: 'fieldSettled', at: 10400 });
+      assert.deepEqual(ofType(settled.effects, 'focus'), [{ type: 'focus', target: 'fix' }]);
+      assert.equal(describe(settled.state, texts).focusHeld, false);
+      // The user moving the focus meanwhile ends the wait.
+      const moved = update(state, { type: 'focused', target: 'save', at: 10200 });
+      assert.deepEqual(ofType(moved.effects, 'focus'), [{ type: 'focus', target: 'fix' }]);
+    },
+  },
+  {
+    what: 'leaving the page asks first only where a reload would lose typed lines',
+    messages: [...typedRun('5')],
+    check: ({ state }) => {
+      assert.deepEqual(update(state, { type: 'pageLeaving' }).effects, []);
+      const long = update(state, line('7'.repeat(300000))).state;
+      assert.deepEqual(update(long, { type: 'pageLeaving' }).effects, [{ type: 'askBeforeLeaving' }]);
     },
   },
   {
@@ -432,7 +530,7 @@ const Scenarios = [
   {
     what: 'Sdílet soustavu: a link of the numbers the program reads, an empty cell as 0, and none once a cell changes',
     messages: [started(), ...tableWith({ 0: '7', 1: '$1F' }), press('share-link'),
-      judgedAll({ 0: number(7), 1: number(31) }, { 0: '7', 1: '$1F' })],
+      judgedAll({ 0: number(7), 1: number(31) }, { 0: '7', 1: '$1F' }), { type: 'linkReady' }],
     check: ({ state, view, last }) => {
       const text = `#soustava=7,31,${Array(108).fill(0).join(',')}`;
       assert.deepEqual(ofType(last, 'copy'), [{ type: 'copy', text }]);
@@ -445,7 +543,7 @@ const Scenarios = [
   {
     what: 'Sdílet soustavu with a cell the program cannot read: no link, and the cell named and focused',
     messages: [started(), ...tableWith({ 3: '1,5' }), press('share-link'),
-      judgedAll({ 3: { kind: 'malformed', reason: 'Invalid numeric input.' } }, { 3: '1,5' })],
+      judgedAll({ 3: { kind: 'malformed', reason: 'Invalid numeric input.' } }, { 3: '1,5' }), { type: 'linkReady' }],
     check: ({ state, last }) => {
       assert.equal(state.link, null);
       assert.deepEqual(ofType(last, 'copy'), []);
@@ -455,7 +553,7 @@ const Scenarios = [
   },
   {
     what: 'a link opened: the table filled with its system, nothing asked, the fragment gone; a broken one fills nothing',
-    messages: [linked(System)],
+    messages: [linked(System), { type: 'speechDue' }],
     check: ({ state, view, all }) => {
       assert.equal(state.view, 'table');
       assert.deepEqual(state.table.cells, System.map(String));
@@ -464,11 +562,11 @@ const Scenarios = [
       assert.equal(focused(all), 'cell-0');
       assert.ok(said(all).includes(texts.linkOpened));
       assert.equal(view.body.view, 'table');
-      const refused = update(initialState(), { type: 'started', kept: null, linked: { refused: true }, address: '' });
+      const refused = play([{ type: 'started', kept: null, linked: { refused: true }, address: '' }, { type: 'speechDue' }]);
       assert.deepEqual(refused.state.table.cells, Array(110).fill(''));
       assert.equal(refused.state.view, 'console');
-      assert.ok(said(refused.effects).includes(texts.linkRefused));
-      assert.equal(ofType(refused.effects, 'unlink').length, 1);
+      assert.ok(said(refused.all).includes(texts.linkRefused));
+      assert.equal(ofType(refused.all, 'unlink').length, 1);
     },
   },
 ];

@@ -6,13 +6,13 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { ControlZMark } from '../../web/entry.mjs';
-import { placeBlock, pastedRows, tableLines } from '../../web/grid.mjs';
-import { continuation } from '../../web/runs.mjs';
-import { pageTexts } from '../../web/texts.mjs';
-import { message } from '../../web/speech.mjs';
-import { initialState, makeUpdate } from '../../web/update.mjs';
-import { describe } from '../../web/view.mjs';
+import { ControlZMark } from '../../web/model/lines.mjs';
+import { placeBlock, pastedRows, tableLines } from '../../web/model/grid.mjs';
+import { continuation } from '../../web/model/runs.mjs';
+import { pageTexts } from '../../web/texts/page.mjs';
+import { message } from '../../web/model/speech.mjs';
+import { initialState, makeUpdate } from '../../web/model/update.mjs';
+import { describe } from '../../web/model/view.mjs';
 
 const texts = pageTexts(['cs']);
 const english = pageTexts(['en']);

@@ -1,12 +1,24 @@
 // The installed app's own part of the page (the single file has none).
-import { download } from '../effects.mjs';
+import { download } from '../effects/save.mjs';
+
+// The effects that only the app has: a file to the system's share sheet,
+// which downloads it where the sheet cannot take it, the browser's print,
+// and a reload into the new version.
+export const AppEffects = {
+  share(runner, effect) {
+    const pieces = runner.saved(effect);
+    if (!pieces) return;
+    navigator.share({ files: [new File(pieces, effect.name, { type: 'text/plain' })] }).catch((failure) => {
+      if (failure?.name !== 'AbortError') download(pieces, effect.name);
+    });
+  },
+  print: () => window.print(),
+  reload: () => window.location.reload(),
+};
 
 // An app on a Home Screen (display-mode standalone), and whether its
-// files can go to the system's share sheet there; and the effects that
-// only the app has: a file to the share sheet, which downloads it where
-// the sheet cannot take it, the browser's print, and a reload into the
-// new version.
-function bindDisplay(dispatch, runner) {
+// files can go to the system's share sheet there.
+function bindDisplay(dispatch) {
   const standalone = window.matchMedia('(display-mode: standalone)');
   const changed = () => {
     const shown = window.matchMedia('(display-mode: standalone)').matches || navigator.standalone === true;
@@ -20,17 +32,6 @@ function bindDisplay(dispatch, runner) {
   document.addEventListener('click', (event) => {
     if (['save', 'save-input'].includes(event.target.closest?.('button')?.id)) changed();
   }, true);
-  Object.assign(runner, {
-    share(effect) {
-      const pieces = runner.saved(effect);
-      if (!pieces) return;
-      navigator.share({ files: [new File(pieces, effect.name, { type: 'text/plain' })] }).catch((failure) => {
-        if (failure?.name !== 'AbortError') download(pieces, effect.name);
-      });
-    },
-    print: () => window.print(),
-    reload: () => window.location.reload(),
-  });
 }
 
 // The installed app: its worker keeps its files for offline use
@@ -39,8 +40,8 @@ function bindDisplay(dispatch, runner) {
 // serves this page tells its version; a newer one that has taken over
 // since tells its own, and the page says that a new version is ready.
 // Whether the address still serves the app at all is asked of the server.
-export function bindApp(dispatch, runner, worker, texts) {
-  bindDisplay(dispatch, runner);
+export function bindApp(dispatch, worker, texts) {
+  bindDisplay(dispatch);
   // The guide in the reader's language (the markup names the Czech one).
   const guide = document.getElementById('guide');
   guide.href = texts.guideFile;

@@ -1,0 +1,248 @@
+// The console's decisions: runs start, take lines, write and end; the
+// field, its history and a typo's mending. Each case is
+// (state, message, context) -> { state, effects }, CONTEXT the page's
+// words (texts) and the program's own (words).
+import { isEmptyLine } from './lines.mjs';
+import { continuation, endOf, fixOf, hasControlZ, isLive, isTyping, newRun } from './runs.mjs';
+import { message } from './speech.mjs';
+import { focus, isRepeatedTap, keep, none, sameLine, say, then, withField } from './state.mjs';
+import { describeStatus } from './status.mjs';
+import { stepsOf } from './terms.mjs';
+
+const FileTextLimit = 1 << 20;  // a file's lines are given again by Fix up to this size
+
+// A new run, which replaces the one before it: PLAN as for newRun, and
+// FIELD, the field's text to start with (a typed run keeps what the
+// field holds otherwise).
+export function startRun(state, plan, { texts }) {
+  const id = state.runs + 1;
+  const before = state.run;
+  const run = newRun(id, plan);
+  const stop = isLive(before) ? [{ type: 'stop', run: before.id }] : [];
+  const input = plan.kind === 'typed' ? { input: 'typed' } : { input: 'file', file: plan.file, textLimit: FileTextLimit };
+  let next = {
+    ...state,
+    runs: id,
+    run,
+    transcript: { lines: [], open: { out: null, report: null } },
+    heard: [],
+    menuOpen: false,
+    steps: null,
+    typed: plan.kind === 'typed' && run.lines.length ? run.lines : state.typed,
+    history: { ...state.history, at: null, draft: null, edits: {} },
+    table: { ...state.table, note: null, result: plan.fromTable ? null : state.table.result },
+  };
+  if (plan.field) next = withField(next, plan.field);
+  const sends = run.lines.map(({ parts, lineFeed }) => ({ type: 'send', run: id, parts, lineFeed }));
+  const ends = run.endedByUser ? [{ type: 'end', run: id }] : [];
+  let target = { typed: 'field', file: 'stop', example: 'save' }[plan.kind];
+  if (state.view === 'table') target = plan.fromTable ? 'compute' : 'table-toggle';
+  const status = plan.fileName !== null && plan.kind === 'file' ? say([texts.reading(plan.fileName)]) : [];
+  return {
+    state: next,
+    effects: [...stop, { type: 'start', run: id, ...input }, ...sends, ...ends, focus(target), ...status, keep(next)],
+  };
+}
+
+// A line sent into the typed run; LINEFEED: with the Enter that sends
+// it; FROMFIELD: from the field, which empties and keeps the focus. It
+// joins the history unless it is empty or the line before it; the
+// lines held back behind a mended one follow it.
+function sendLine(state, parts, { lineFeed = true, fromField = true } = {}) {
+  const { run, history } = state;
+  const last = history.lines[history.lines.length - 1];
+  const remembered = isEmptyLine(parts) || (last && sameLine(last, parts)) ? history.lines : [...history.lines, parts];
+  const sent = [{ parts, lineFeed }, ...run.held.map((held) => ({ parts: held, lineFeed: true }))];
+  const lines = [...run.lines, ...sent];
+  // Ctrl+Z in a line ends the input there, as the End of input does.
+  const endedByUser = run.endedByUser || sent.some((line) => hasControlZ(line.parts));
+  let next = {
+    ...state,
+    run: { ...run, lines, held: [], endedByUser, phase: run.phase === 'waiting' ? 'running' : run.phase },
+    typed: lines,
+    history: { lines: remembered, at: null, draft: null, edits: {} },
+  };
+  if (fromField) next = withField(next, ['']);
+  const effects = sent.map((line) => ({ type: 'send', run: run.id, ...line }));
+  return { state: next, effects: [...effects, ...(fromField ? [focus('field')] : []), keep(next)] };
+}
+
+export function endInput(state, parts) {
+  let result = none(state);
+  if (!isEmptyLine(parts)) result = sendLine(state, parts, { lineFeed: false });
+  const next = { ...result.state, run: { ...result.state.run, endedByUser: true } };
+  return { state: next, effects: [...result.effects, { type: 'end', run: state.run.id }, keep(next)] };
+}
+
+// The program's output, as it writes it: each line ended is told to a
+// screen reader at the next moment to tell.
+function wrote(state, stream, text) {
+  const lines = [...state.transcript.lines];
+  const open = { ...state.transcript.open };
+  const heard = [...state.heard];
+  const pieces = text.split('\n');
+  pieces.forEach((piece, i) => {
+    const last = i === pieces.length - 1;
+    if (last && piece === '') return;
+    let at = open[stream];
+    if (at === null) {
+      at = lines.length;
+      lines.push({ kind: stream, text: '' });
+    }
+    const whole = lines[at].text + piece;
+    lines[at] = { kind: stream, text: last ? whole : whole.replace(/\r$/, '') };
+    open[stream] = last ? at : null;
+    if (!last) heard.push(lines[at].text);
+  });
+  return { ...state, transcript: { lines, open }, heard };
+}
+
+function runEnded(state, { code, given, last, lineStart, text, readFailure }, context) {
+  const { texts, words } = context;
+  const report = state.transcript.lines.filter((line) => line.kind === 'report').map((line) => line.text);
+  const end = endOf(state.run, { code, last, lineStart, text, report }, words.invalid);
+  const run = { ...state.run, phase: 'ended', code, given: given ?? state.run.given, readFailure: readFailure ?? null, ...end };
+  const outs = state.transcript.lines.filter((line) => line.kind === 'out');
+  const steps = code === 0 ? stepsOf(outs.map((line) => line.text.replace(/\r$/, '')), words) : null;
+  let next = { ...state, run, heard: [], steps: steps && { run: run.id, ...steps, terms: null, chosen: null } };
+  const effects = steps ? [{ type: 'explain', run: run.id, numbers: steps.numbers }] : [];
+  if (run.fromTable) {
+    const table = { ...state.table, result: code === 0 ? outs[outs.length - 1]?.text ?? null : null };
+    if (run.cell !== null) {
+      const judged = { ...table.judged, [run.cell]: { text: table.cells[run.cell], kind: 'malformed',
+        reason: report[1] ?? '' } };
+      next = { ...next, table: { ...table, judged } };
+      effects.push(focus(state.view === 'table' ? `cell-${run.cell}` : 'fix'));
+    } else {
+      next = { ...next, table };
+      effects.push(focus(state.view === 'table' ? 'compute' : 'save'));
+    }
+    // A screen reader hears the result, or the cell, not the dialogue.
+    const status = describeStatus(next, texts);
+    effects.push(...say(code === 0 && table.result ? [table.result, status] : [status]));
+  } else {
+    effects.push(focus(run.mend ? 'fix' : 'save'));
+    effects.push(...say(message(state.heard, describeStatus(next, texts), texts)));
+  }
+  return { state: next, effects };
+}
+
+// Fix and Continue, and in the table its cell; TYPEDKEY, a key typed on
+// Fix, which takes the faulty line's place.
+export function mend(state, typedKey, context) {
+  const { run } = state;
+  if (run === null || run.phase !== 'ended' || !run.mend) return none(state);
+  if (run.mend === 'cell') {
+    const next = { ...state, view: 'table', menuOpen: false };
+    return { state: next, effects: [focus(`cell-${run.cell}`), keep(next)] };
+  }
+  if (run.mend === 'continue') {
+    return startRun(state, { kind: 'typed', given: continuation(run.lines).map((parts) => ({ parts, lineFeed: true })),
+      field: [''] }, context);
+  }
+  const { given, field, held } = fixOf(run);
+  // A key typed right after the typo mends it: it takes the faulty
+  // line's place, which Up brings back.
+  const { lines } = state.history;
+  const known = lines.length && sameLine(lines[lines.length - 1], field);
+  const history = typedKey && !known ? { ...state.history, lines: [...lines, field] } : state.history;
+  return startRun({ ...state, history }, { kind: 'typed', given: given.map((parts) => ({ parts, lineFeed: true })),
+    held, field: typedKey ? [typedKey] : field }, context);
+}
+
+// A run of the example or of a file: the field keeps what it holds.
+export const startFile = (state, { file, name, size }, context) =>
+  startRun(state, { kind: name === null ? 'example' : 'file', file, fileName: name, size }, context);
+
+// Konec vstupu, from the field's PARTS.
+export const endPressed = (state, parts) => (isTyping(state.run) ? endInput(state, parts) : none(state));
+
+// Zastavit: a file's run ends where it stands, what it wrote kept.
+export function stopPressed(state, { texts }) {
+  const { run } = state;
+  if (!isLive(run) || run.kind === 'typed') return none(state);
+  const next = { ...state, run: { ...run, phase: 'stopped' }, heard: [] };
+  return { state: next, effects: [{ type: 'stop', run: run.id }, focus('again'),
+    ...say(message(state.heard, describeStatus(next, texts), texts))] };
+}
+
+const current = (state, run) => state.run !== null && state.run.id === run;
+
+export const ConsoleCases = {
+  // A line sent; TAP, where a pointer pressed Odeslat: an empty line
+  // sent by a second tap of a double tap is not sent twice.
+  lineEntered(state, { parts, tap = null }) {
+    if (!isTyping(state.run)) return none(state);
+    if (tap && isRepeatedTap(state, { id: 'send', tap }) && isEmptyLine(parts)) return none(state);
+    return sendLine({ ...state, tap: tap ? { id: 'send', ...tap } : null }, parts);
+  },
+  // Lines pasted or dropped into the field: each sent, REST (a line's
+  // parts) left in it.
+  linesEntered(state, { lines, rest }) {
+    if (!isTyping(state.run)) return none(state);
+    let result = none(state);
+    for (const parts of lines) result = then(result, sendLine(result.state, parts, { fromField: false }));
+    return { state: withField(result.state, rest), effects: [...result.effects, focus('field')] };
+  },
+  inputEnded: (state, { parts }) => endPressed(state, parts),
+  // Up (STEP -1) or Down (+1) through the history, from the field's
+  // PARTS: a line typed into a recalled one stays with it until a line
+  // is sent, as in a shell; Down past the newest gives the draft back.
+  recalled(state, { step, parts }) {
+    const { lines, at, draft, edits } = state.history;
+    if (lines.length === 0 || (at === null && step > 0)) return none(state);
+    const kept = at === null ? edits : { ...edits, [at]: parts };
+    const from = at === null ? lines.length : at;
+    const to = Math.max(0, from + step);
+    if (to >= lines.length) {
+      return none(withField({ ...state, history: { lines, at: null, draft: null, edits: kept } }, draft ?? ['']));
+    }
+    const history = { lines, at: to, draft: at === null ? parts : draft, edits: kept };
+    return none(withField({ ...state, history }, kept[to] ?? lines[to]));
+  },
+  fileChosen(state, { file, name, size }, context) {
+    if (state.view === 'table') return { state, effects: [{ type: 'readTable', file, name }] };
+    return startFile(state, { file, name, size }, context);
+  },
+  menuDismissed(state, { toToggle = false }) {
+    if (!state.menuOpen) return none(state);
+    return { state: { ...state, menuOpen: false }, effects: toToggle ? [focus('more-toggle')] : [] };
+  },
+  keepFailed: (state) => none({ ...state, keeping: false }),
+
+  // ---- What the runs tell ----
+  programWaits(state, { run }, { texts }) {
+    if (!current(state, run)) return none(state);
+    const parts = message(state.heard, null, texts);
+    const next = { ...state, run: { ...state.run, phase: 'waiting', waits: state.run.waits + 1 }, heard: [],
+      prompt: parts.length ? parts.join(' ') : state.prompt };
+    // The prompt is the field's description, which a screen reader says
+    // with the field when the focus comes to it: said now only where the
+    // field has the focus already, and not the page's first prompt,
+    // which it said with the field as the page opened.
+    const opening = state.runs === 1 && state.run.waits === 0 && parts.join(' ') === state.prompt;
+    const news = parts.length > 0 && !opening;
+    return { state: next, effects: news && state.view === 'console' ? say(parts, { onlyIn: 'field' }) : [] };
+  },
+  lineTaken(state, { run, index }) {
+    if (!current(state, run)) return none(state);
+    const line = state.run.lines[index];
+    const lines = [...state.transcript.lines, { kind: 'echo', parts: line.parts }];
+    return none({ ...state, transcript: { lines, open: { out: null, report: null } } });
+  },
+  programWrote(state, { run, stream, text }) {
+    return none(current(state, run) ? wrote(state, stream, text) : state);
+  },
+  progress(state, { run, given }) {
+    if (!current(state, run) || state.run.given === given) return none(state);
+    return none({ ...state, run: { ...state.run, given } });
+  },
+  runEnded(state, ending, context) {
+    return current(state, ending.run) && isLive(state.run) ? runEnded(state, ending, context) : none(state);
+  },
+  runBroken(state, { run, failure }, { texts }) {
+    if (!current(state, run)) return none(state);
+    const next = { ...state, run: { ...state.run, phase: 'broken', failure }, heard: [] };
+    return { state: next, effects: [focus('again'), ...say([describeStatus(next, texts)])] };
+  },
+};

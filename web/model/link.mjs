@@ -1,0 +1,70 @@
+// A system as a link: the page's own address with the table's 110 numbers
+// in its fragment, which a browser keeps to itself and never sends to a
+// server. Each number is written as the program reads it back, and a
+// fragment is a system only where it holds exactly that: 110 integers of
+// 32 bits, with commas between them and nothing else. And the link's
+// decisions: Sdílet soustavu makes one of the table, and a link opened
+// fills the table.
+import { CellCount } from './grid.mjs';
+import { cellName, focus, keep, none, say } from './state.mjs';
+import { AllCells, judgeAll, judgeCells } from './table.mjs';
+
+const LinkKey = 'soustava=';
+const Int32 = /^(0|-?[1-9]\d{0,9})$/;
+
+// The link to PAGE (an address) with NUMBERS in its fragment.
+export function systemLink(page, numbers) {
+  return `${page.split('#')[0]}#${LinkKey}${numbers.join(',')}`;
+}
+
+// What a fragment HASH (location.hash, with its '#') holds: null where it
+// is no system link at all, { numbers } for a system, { refused: true }
+// for a fragment that names a system and holds none.
+export function linkedSystem(hash) {
+  if (!hash.startsWith(`#${LinkKey}`)) return null;
+  const texts = hash.slice(LinkKey.length + 1).split(',');
+  const numbers = texts.map(Number);
+  const fits = (text, i) => Int32.test(text) && (numbers[i] | 0) === numbers[i];
+  if (texts.length !== CellCount || !texts.every(fits)) return { refused: true };
+  return { numbers };
+}
+
+// Sdílet soustavu, once the program has said what it reads in every
+// cell: a link with the numbers it reads, or the cell it cannot read.
+export function shareLink(state, { texts }) {
+  const judging = judgeAll(state, 'linkReady');
+  if (judging) return judging;
+  const numbers = [];
+  let ended = false;
+  for (const index of AllCells) {
+    const judged = state.table.judged[index];
+    if (judged.kind === 'malformed') {
+      return { state, effects: [focus(`cell-${index}`), ...say([texts.linkMalformed(cellName(texts, index))])] };
+    }
+    numbers.push(ended || judged.kind === 'empty' ? 0 : judged.value);
+    ended ||= judged.kind === 'ends';
+  }
+  const link = { text: systemLink(state.address, numbers), cells: state.table.cells };
+  return { state: { ...state, link }, effects: [{ type: 'copy', text: link.text }, focus('link')] };
+}
+
+// A system from a link's fragment: the table filled with it, or a
+// sentence where the fragment holds none; the fragment goes either way,
+// so that a reload keeps what the user does with the table after it.
+export function openLink(state, linked, { texts }) {
+  const unlink = { type: 'unlink' };
+  if (linked.refused) return { state, effects: [unlink, ...say([texts.linkRefused])] };
+  const cells = linked.numbers.map(String);
+  const next = { ...state, view: 'table', menuOpen: false, table: { ...state.table, cells, judged: {}, result: null, note: null } };
+  const judging = judgeCells(next, AllCells) ?? none(next);
+  return { state: judging.state,
+    effects: [unlink, ...judging.effects, focus('cell-0'), ...say([texts.linkOpened]), keep(judging.state)] };
+}
+
+export const LinkCases = {
+  linkOpened: (state, { linked }, context) => openLink(state, linked, context),
+  linkReady: (state, message, context) => shareLink(state, context),
+  // Where the browser would not copy it, the link stands in its field,
+  // focused and selected, which a screen reader says.
+  linkCopied: (state, message, { texts }) => ({ state, effects: say([texts.linkCopied]) }),
+};
