@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all build program run test lint web bench install package release check-release check-ports fuzz coverage windows target clean
+.PHONY: all build program run test check sanitize lint web bench install package release check-release check-ports fuzz coverage windows target clean
 
 all: build
 
@@ -38,6 +38,20 @@ test: $(BUILD_DIR)/CMakeCache.txt
 	$(CMAKE) --build $(BUILD_DIR) --target rovnice_test_programs -j $(JOBS)
 	@status=0; ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) || status=$$?; \
 	  sh tests/skipped.sh $(BUILD_DIR); exit $$status
+
+# The fast tier, for every change: the unit tests and the page's node
+# tests (ctest's label fast), in well under a minute.
+check: $(BUILD_DIR)/CMakeCache.txt
+	$(CMAKE) --build $(BUILD_DIR) --target rovnice_check_programs -j $(JOBS)
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) -L fast
+
+# The program's tests again, against a build under AddressSanitizer and
+# UndefinedBehaviorSanitizer in a tree of its own.
+sanitize:
+	@$(CMAKE) --preset sanitize > /dev/null
+	$(CMAKE) --build $(BUILD_DIR)/sanitize -j $(JOBS)
+	@status=0; ctest --test-dir $(BUILD_DIR)/sanitize --output-on-failure -j $(JOBS) || status=$$?; \
+	  sh tests/skipped.sh $(BUILD_DIR)/sanitize; exit $$status
 
 # build/web/rovnice.html: the page that runs the program in a browser.
 web: $(BUILD_DIR)/CMakeCache.txt

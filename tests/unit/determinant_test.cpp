@@ -64,12 +64,12 @@ TEST(CyclicDeterminant, ContinuesFromTheRunningTotalItIsGiven) {
 }
 
 TEST(CyclicDeterminant, EachTermTakesItsOwnCellsWithItsSign) {
-    // The columns of each term as the rule lists them, row by row.
+    // A table of ones on the cells of one term, as the literal table of
+    // term columns lists them, and zeros elsewhere: that term alone is
+    // +1 or -1, every other term takes a zero.
     for (int Index = 0; Index < TermCount; ++Index) {
-        const int K = Index < 10 ? Index : (Index + 9) % 10;
-        const int Step = Index < 10 ? 1 : -1;
         const TCoefficientTable Table =
-            Fill([&](int R, int C) { return C == ((K + Step * R) % 10 + 10) % 10; });
+            Fill([&](int R, int C) { return C == testing::TermColumns[Index][R]; });
         for (int Other = 0; Other < TermCount; ++Other)
             EXPECT_EQ(Term(Table, Other), Other == Index ? (Index < 10 ? 1 : -1) : 0)
                 << "cells of term " << Index + 1 << ", term " << Other + 1;
