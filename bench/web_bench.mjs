@@ -12,6 +12,11 @@
 // which comes after the first frame.
 //   node web_bench.mjs PUPPETEER_DIR PAGE RUNS NATIVE_PROGRAM CHROMIUM
 // A tab of its own for each run; medians; ratio = page / floor.
+// Then what a student waits for: from the start of the navigation, "7"
+// and Enter typed as soon as the document has loaded, to the frame that
+// shows the program took the line (its echo in the transcript), against
+// the page's floor, which shows them in its field; at full speed and with
+// the CPU slowed six times, as on a cheap phone.
 // Then the page against the native program on the same large inputs: a
 // pasted line of 4 MiB, a file of 256 MiB and one of 50 MB of empty
 // lines (also with the CPU slowed six times, as on a cheap phone), from
@@ -24,6 +29,7 @@ import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { gzipSync } from 'node:zlib';
 
 const [puppeteerDir, pagePath, runsText, nativeProgram, chromium] = process.argv.slice(2);
 const runs = Number(runsText);
@@ -47,6 +53,7 @@ const floorPath = join(scratch, 'floor.html');
 writeFileSync(floorPath, floor);
 const pageFloorText = page.toString('latin1')
   .replace(/<script type="application\/wasm;base64" id="module">[^<]*<\/script>/, '')
+  .replace(/<script type="application\/json" id="page-data">[^<]*<\/script>/, '')
   .replace(/<template id="console">[^]*?<\/template>/, '')
   .replace(/<script type="module"[^>]*>[^]*?<\/script>/g, '');
 if (/<script/.test(pageFloorText)) throw new Error(`${pagePath}: a script the page's floor keeps`);
@@ -108,6 +115,41 @@ const median = (values) => {
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
 
+// The frame that shows the typed 7: taken by the program (its echo in
+// the transcript) in the page, in the field of the page's floor, which
+// has no script to take it.
+const watchTyped = () => {
+  const seen = () => [...document.querySelectorAll('.line.echo')].some((line) => line.textContent === '7') ||
+    (!document.querySelector('template') && document.getElementById('line')?.value === '7');
+  window.__typed = new Promise((resolve) => {
+    const check = () => {
+      if (!seen()) return;
+      observer.disconnect();
+      document.removeEventListener('input', check, true);
+      requestAnimationFrame(() => resolve(performance.now()));
+    };
+    const observer = new MutationObserver(check);
+    observer.observe(document, { childList: true, subtree: true, characterData: true });
+    document.addEventListener('input', check, true);
+  });
+};
+// From the navigation's start: "7" and Enter typed as soon as the
+// document has loaded and the field has the focus (the page gives it at
+// once, its floor as it draws its first frame), to the frame that shows
+// them; THROTTLE slows the CPU.
+const typedAt = async (path, throttle) => {
+  const tab = await browser.newPage();
+  if (throttle) await tab.emulateCPUThrottling(throttle);
+  await tab.evaluateOnNewDocument(watchTyped);
+  await tab.goto(pathToFileURL(resolve(path)).href, { waitUntil: 'domcontentloaded' });
+  await tab.waitForFunction(() => document.activeElement?.id === 'line', { polling: 'raf' });
+  await tab.keyboard.type('7');
+  await tab.keyboard.press('Enter');
+  const at = await tab.evaluate(() => window.__typed);
+  await tab.close();
+  return at;
+};
+
 const paths = { page: pagePath, floor: floorPath, pageFloor: pageFloorPath };
 const times = { page: [], floor: [], pageFloor: [] };
 const ready = [];
@@ -115,6 +157,18 @@ for (let warm = 0; warm < 3; ++warm) for (const path of Object.values(paths)) aw
 const orders = [['page', 'floor', 'pageFloor'], ['floor', 'pageFloor', 'page'], ['pageFloor', 'page', 'floor']];
 for (let run = 0; run < runs; ++run) {
   for (const which of orders[run % 3]) times[which].push(await timeOf(paths[which], which === 'page' ? ready : null));
+}
+
+const waits = [];
+for (const throttle of [0, 6]) {
+  const taken = [];
+  const floors = [];
+  for (let run = 0; run < Math.ceil(runs / 2); ++run) {
+    for (const which of run % 2 ? ['floor', 'page'] : ['page', 'floor']) {
+      (which === 'page' ? taken : floors).push(await typedAt(which === 'page' ? pagePath : pageFloorPath, throttle));
+    }
+  }
+  waits.push({ throttle, taken: median(taken), floor: median(floors) });
 }
 
 // The large inputs: a line of "5 " pairs, then the end of the input.
@@ -285,7 +339,14 @@ console.log(`  time     page  ${median(times.page).toFixed(1).padStart(9)} ms   
 console.log(`  ready    page  ${median(ready).toFixed(1).padStart(9)} ms   page floor ${median(times.pageFloor)
   .toFixed(1).padStart(9)} ms   ratio ${(median(ready) / median(times.pageFloor)).toFixed(3)} ` +
   '(the program started after the first frame, waiting for input)');
-console.log(`  size     ${page.length} bytes (limit ${110 * 1024}); the floor pages the same`);
+console.log(`  size     ${page.length} bytes (at most ${192 * 1024}), ${gzipSync(page, { level: 9 }).length} bytes ` +
+  `gzip -9 (at most ${64 * 1024}); the floor pages the same`);
+console.log(`What a student waits for: "7" and Enter typed as the document has loaded, to the frame that shows them ` +
+  `taken, against the page without its scripts showing them in its field (${Math.ceil(runs / 2)} runs each)`);
+for (const { throttle, taken, floor: drawn } of waits) {
+  console.log(`  ${throttle ? 'CPU / 6' : 'full CPU'.padEnd(7)}  taken ${taken.toFixed(1).padStart(9)} ms   page floor ` +
+    `${drawn.toFixed(1).padStart(9)} ms   ratio ${(taken / drawn).toFixed(3)} (limit ${throttle ? 1.7 : 1.6}, aim 1.30)`);
+}
 console.log('The table: what the program reads in 110 pasted cells, against one run of Spočítat (5 runs each)');
 for (const { throttle, judging, run } of tables) {
   console.log(`  ${throttle ? 'CPU / 6' : 'full CPU'.padEnd(7)}  judging ${judging.toFixed(1).padStart(7)} ms   one run ` +

@@ -514,27 +514,32 @@ const BasicCases = [
         label: document.querySelector('label[for="line"]')?.textContent,
         fieldSize: parseFloat(getComputedStyle(document.getElementById('line')).fontSize),
         jspi: typeof WebAssembly.Suspending,
-        // Nothing kept but the tab's own numbers, for a reload: no
-        // cookie, nothing in the storage that outlives the tab.
-        kept: (() => {
-          const names = [];
-          for (const name of ['localStorage', 'sessionStorage']) {
-            try {
-              for (let i = 0; i < window[name].length; ++i) names.push(`${name}.${window[name].key(i)}`);
-            } catch {
-              // a storage that file:// does not offer holds nothing
-            }
-          }
-          return [document.cookie, ...names].join(' ');
-        })(),
       }));
       assert.deepEqual(
         { ...page, jspi: undefined },
         { lang: 'cs', send: 'Odeslat', status: 'Program čeká na vstup.', log: 'log', logLive: 'off', speech: 'polite',
           described: '10 rovnic o 10ti neznamych Po stisknuti entru zadavej postupne z leva do prava bez neznamych ' +
             'Prvni radek:',
-          label: 'Vstup', fieldSize: 16, jspi: undefined, kept: ' sessionStorage.rovnice' },
+          label: 'Vstup', fieldSize: 16, jspi: undefined },
       );
+      // Nothing kept but the tab's own numbers, for a reload: no cookie,
+      // nothing in the storage that outlives the tab, and nothing at all
+      // before there is anything to keep.
+      const kept = () => driver.evaluate(() => {
+        const names = [];
+        for (const name of ['localStorage', 'sessionStorage']) {
+          try {
+            for (let i = 0; i < window[name].length; ++i) names.push(`${name}.${window[name].key(i)}`);
+          } catch {
+            // a storage that file:// does not offer holds nothing
+          }
+        }
+        return [document.cookie, ...names].join(' ');
+      });
+      assert.equal(await kept(), '');
+      await typeLine(driver, '5');
+      await waitForRead(driver, 2);
+      assert.equal(await kept(), ' sessionStorage.rovnice');
       return `WebAssembly.Suspending: ${page.jspi}`;
     },
   },

@@ -8,8 +8,10 @@
 // while ('held'), as the view says: when, is the update's.
 import { element, write } from './dom.mjs';
 
-// Shown and usable: what can take the focus.
-const canFocus = (control) => control && !control.disabled && !control.hidden && control.getClientRects().length > 0;
+// Shown and usable: what can take the focus. (Where the engine can tell
+// from the style alone, it does not lay the page out to tell.)
+const inView = (item) => (item.checkVisibility ? item.checkVisibility() : item.getClientRects().length > 0);
+const canFocus = (control) => control && !control.disabled && !control.hidden && inView(control);
 const targetOf = (name) => element(name === 'field' ? 'line' : name);
 const idOf = (item) => (item?.id === 'line' ? 'field' : item?.id);
 
@@ -142,6 +144,7 @@ export class Applier {
     if (this.wanted === null && stays) return;
     const wanted = this.wanted ?? shown.fallbacks[0];
     this.wanted = null;
+    if (stays && targetOf(wanted) === active) return;
     const to = [wanted, ...shown.fallbacks].map(targetOf).find((item) => canFocus(item) && !left(item));
     if (!to || document.activeElement === to) return;
     // Into what was made just now, a frame later: a screen reader hears

@@ -18,13 +18,27 @@ import { compute, judgeAll, showTable, tableGiven } from './table.mjs';
 export const ControlOrder = ['fix', 'stop', 'save', 'again', 'table-toggle', 'more-toggle', 'end', 'open', 'example',
   'save-input', 'print'];
 
+// Whether ID names one of the page's controls.
+export const isControl = (id) => id !== null && Object.hasOwn(ControlWords, id);
+
 // Where the focus goes when the control it should go to is not there,
 // in turn: one of these always is.
 export const FocusFallbacks = ['field', 'fix', 'stop', 'save', 'again', 'compute', 'table-toggle', 'more-toggle'];
 
 // Each control of a state: { shown, enabled, label, place, expanded },
 // and the menu's controls in order; 'field' too, for the line field.
+// Asked of each state after every message and by the view: made once a
+// state, and never changed.
+const Made = new WeakMap();
 export function controlsOf(state, texts) {
+  const made = Made.get(state);
+  if (made?.texts === texts) return made.shown;
+  const shown = makeControls(state, texts);
+  Made.set(state, { texts, shown });
+  return shown;
+}
+
+function makeControls(state, texts) {
   const { run } = state;
   const live = isLive(run);
   const typed = run !== null && run.kind === 'typed';

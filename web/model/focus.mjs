@@ -15,7 +15,7 @@
 //    after the focus has left takes the field for focused, and goes back.
 // Time comes in messages: each carries AT, the moment it happened, and a
 // wait is a timer effect that comes back as a message.
-import { ControlOrder, controlsOf, inSight } from './controls.mjs';
+import { ControlOrder, controlsOf, inSight, isControl } from './controls.mjs';
 import { TapMilliseconds, none } from './state.mjs';
 
 const LeavingMilliseconds = 800;
@@ -76,24 +76,30 @@ export const FocusCases = {
 export function followFocus(before, result, { at }, texts) {
   let { state } = result;
   const effects = [];
-  const shown = controlsOf(state, texts);
   const { on } = state.focus;
-  let { leaving, held } = state.focus;
-  // What is back in sight stays as it is.
-  leaving = leaving.filter((id) => !inSight(state, shown, id));
-  held = held.filter((id) => !inSight(state, shown, id));
-  const went = on !== null && !leaving.includes(on) && inSight(before, controlsOf(before, texts), on) &&
-    !inSight(state, shown, on);
-  let { leftAt } = state.focus;
-  if (went) {
-    leaving = [...leaving, on];
-    leftAt = at;
-    effects.push(timer(LeavingMilliseconds, { type: 'focusLeaving', leftAt }));
+  let { leaving, held, leftAt, row } = state.focus;
+  // (Only what could have gone is looked at: the focus's place, and what
+  // went before.)
+  const watched = on === 'field' || isControl(on) || leaving.length || held.length;
+  if (watched) {
+    const shown = controlsOf(state, texts);
+    // What is back in sight stays as it is.
+    leaving = leaving.filter((id) => !inSight(state, shown, id));
+    held = held.filter((id) => !inSight(state, shown, id));
+    const went = on !== null && !leaving.includes(on) && inSight(before, controlsOf(before, texts), on) &&
+      !inSight(state, shown, on);
+    if (went) {
+      leaving = [...leaving, on];
+      leftAt = at;
+      effects.push(timer(LeavingMilliseconds, { type: 'focusLeaving', leftAt }));
+    }
+    if (leaving.length === 0) leftAt = null;
+    // The row's places kept change only when the row does.
+    const now = Object.keys(shown.controls).filter((id) => shown.controls[id].shown).join(' ');
+    if (now !== row && at - state.focus.tappedAt >= TapMilliseconds) held = [];
+    row = now;
+    state = withFocus(state, { leaving, held, leftAt, row, waitingForKey: leftAt === null ? false : state.focus.waitingForKey });
   }
-  if (leaving.length === 0) leftAt = null;
-  const row = Object.keys(shown.controls).filter((id) => shown.controls[id].shown).join(' ');
-  if (row !== state.focus.row && at - state.focus.tappedAt >= TapMilliseconds) held = [];
-  state = withFocus(state, { leaving, held, leftAt, row, waitingForKey: leftAt === null ? false : state.focus.waitingForKey });
   if (state.field.version !== before.field.version) state = withFocus(state, { fieldAt: at });
 
   // A move away from the field before it has settled waits for it,

@@ -46,6 +46,8 @@ const PageCases = {
     }
     let result = startRun(next, { kind: 'typed', given }, context);
     if (ended && !result.state.run.endedByUser) result = then(result, endInput(result.state, ['']));
+    // What the tab's storage holds is this very state: nothing to keep.
+    result = { ...result, effects: result.effects.filter((effect) => effect.type !== 'keep') };
     if (linked === null) return result;
     return then(result, openLink(result.state, linked, context));
   },

@@ -13,18 +13,21 @@ export { ControlOrder } from './controls.mjs';
 
 export function describe(state, texts) {
   const { run, table } = state;
-  const { controls, menu, field } = controlsOf(state, texts);
+  const { menu, ...shown } = controlsOf(state, texts);
   // What went out of sight with the focus stays, able to act, until it
   // may go (focus.mjs): a control of the row unseen in its place, whose
   // place then stays empty a while (held).
   const { leaving, held } = state.focus;
+  let { controls, field } = shown;
+  if (leaving.length || held.length) controls = { ...controls };
   for (const id of leaving) {
     const control = id === 'field' ? field : controls[id];
     if (!control) continue;
-    control.leaving = !control.shown || (state.display.narrow && control.place === 'menu' && !state.menuOpen);
-    control.enabled = true;
+    const unseen = !control.shown || (state.display.narrow && control.place === 'menu' && !state.menuOpen);
+    if (id === 'field') field = { ...field, enabled: true };
+    else controls[id] = { ...control, leaving: unseen, enabled: true };
   }
-  for (const id of held) if (controls[id]) controls[id].held = true;
+  for (const id of held) if (controls[id]) controls[id] = { ...controls[id], held: true };
   return {
     body: {
       state: run?.phase ?? 'none',

@@ -8,7 +8,7 @@
 // before it. While anything is held, leaving the page asks first. The
 // listeners stand at the window, so that nothing of the document is
 // looked at before the first frame.
-import { showLine } from '../document/dom.mjs';
+import { element, showLine } from '../document/dom.mjs';
 import { ControlZMark, hasLineEnd, insertedLines, isEmptyLine } from '../model/lines.mjs';
 
 const Types = ['submit', 'paste', 'drop', 'dragover', 'mousedown', 'click', 'keydown', 'beforeunload'];
@@ -76,7 +76,10 @@ export function holdEarly() {
       return true;
     },
     keydown(event) {
-      const field = event.target;
+      // The field's autofocus gives it the focus as the first frame is
+      // drawn: a key typed before goes into it all the same.
+      if (event.target === document.body) element('line').focus();
+      const field = document.activeElement;
       if (field.id !== 'line' || event.altKey || event.metaKey) return false;
       if (event.ctrlKey) {
         const key = keys[event.key.toLowerCase()];
