@@ -454,10 +454,12 @@ def typo(session):
     """After a typo: the report's message and which input it was, and the
     focus on Opravit, which can act."""
     session.open()
-    said = session.enter_line("12abc", r"nepřečetl jako číslo")
+    said = session.enter_line("12abc", r"Invalid numeric input\.")
     text = " ".join(said)
-    assert "Invalid numeric input." in text, text
     assert "1. vstup" in text and "12abc" in text, text
+    # The page's sentence first, then the report, without its position.
+    assert text.index("nepřečetl jako číslo") < text.index("Exception EInOutError in module rovnice."), text
+    assert not re.search(r"\bat [0-9A-F]{8}\b", text), text
     session.wait_said(r"Opravit push button")
     assert session.focused() == ("push button", "Opravit"), session.focused()
     assert session.buttons().get("Odeslat") is False, session.buttons()
@@ -585,6 +587,43 @@ def focus(session):
         assert session.focused() == ("entry", "Vstup"), (width, session.focused())
 
 
+def live_region(session):
+    document = session.document()
+    return session.find(document, lambda n: dict(n.get_attributes() or {}).get("live") == "polite")
+
+
+def texts_shown(session, node, depth=0):
+    """Every text of the page's tree below NODE, as browse mode reads it."""
+    found = []
+    if node is None or depth > 40:
+        return found
+    try:
+        if node.get_role() in (session.atspi.Role.STATIC, session.atspi.Role.TEXT, session.atspi.Role.PARAGRAPH,
+                               session.atspi.Role.SECTION, session.atspi.Role.LABEL):
+            found.append(session.atspi.Text.get_text(node, 0, session.atspi.Text.get_character_count(node)))
+        for i in range(node.get_child_count()):
+            found += texts_shown(session, node.get_child_at_index(i), depth + 1)
+    except Exception:
+        pass
+    return found
+
+
+@case("said-then-gone")
+def said_then_gone(session):
+    """After a run, what was said leaves the live region, and nothing of
+    it, nor of the field's description, is the page's text to read again:
+    the prompts and the burst stand only where the program wrote them."""
+    session.open()
+    run_example(session)
+    wait_for(lambda: live_region(session) is not None and live_region(session).get_child_count() == 0,
+             "the live region to be empty once its message was said")
+    log = session.find(session.document(), lambda n: n.get_name() == "Výstup programu")
+    outside = [text for text in texts_shown(session, session.document()) if text]
+    inside = set(texts_shown(session, log))
+    stray = [text for text in outside if text not in inside and re.search(r"Program vypsal|Prvni radek|10 rovnic", text)]
+    assert stray == [], stray
+
+
 @case("usable-controls")
 def usable_controls(session):
     """No control is there, or says it can act, where it can do nothing."""
@@ -667,7 +706,9 @@ def table_to_console(session):
     it."""
     open_table(session)
     session.type("7")
-    last = session.find(session.document(), lambda n: n.get_name() == "10. řádek, za rovnítkem")
+    # (The cell's field, not the table's cell around it, which has its name too.)
+    last = session.find(session.document(), lambda n: n.get_name() == "10. řádek, za rovnítkem" and
+                        n.get_role() == session.atspi.Role.ENTRY)
     session.atspi.Component.grab_focus(last)
     wait_for(lambda: session.focused() == ("entry", "10. řádek, za rovnítkem"), "the focus on the last cell")
     session.keys("Tab")
@@ -695,10 +736,9 @@ def typo_names_opravit(session):
     assert session.focused() == ("push button", "Opravit"), session.focused()
 
 
-@case("a-term-said")
-def a_term_said(session):
-    """Postup výpočtu after Příklad: the view opened by keys, a term reached
-    by Tab and heard by its name, and the term said whole once chosen."""
+def open_steps(session):
+    """Příklad, then Postup výpočtu opened by keys; returns once Orca has
+    told of the view's button."""
     session.open()
     run_example(session)
     # It stands above the controls, after the transcript.
@@ -706,15 +746,134 @@ def a_term_said(session):
     session.set_mark()
     session.keys("Return")
     session.wait_said(r"expanded")
+
+
+TERM = re.compile(r"Člen (\d+), (?:přičítá|odečítá) se:")
+
+
+@case("a-term-said")
+def a_term_said(session):
+    """Postup výpočtu after Příklad: Tab comes to the list of terms, which
+    chooses its first, and Orca says that term whole, once."""
+    open_steps(session)
+    session.set_mark()
+    session.keys("Tab")
+    said = session.wait_said(r"mezisoučet 1\.")
+    text = " ".join(said)
+    assert "Člen 1, přičítá se: 1. řádek x1 (1) krát 2. řádek x2 (1) krát" in text, said
+    assert "součin 1, mezisoučet 1." in text, said
+    assert len(TERM.findall(text)) == 1, said
+
+
+@case("terms-by-keys")
+def terms_by_keys(session):
+    """In the list of terms Down chooses the next without Orca+A: Orca
+    stays in focus mode, says each term once and nothing pressed, and a
+    quick run of Downs is heard as where it stopped."""
+    open_steps(session)
     session.set_mark()
     session.keys("Tab")
     session.wait_said(r"Člen 1, přičítá se")
+    for number in (2, 3):
+        session.set_mark()
+        session.keys("Down")
+        said = session.wait_said(rf"Člen {number}, přičítá se.*mezisoučet -?\d+\.")
+        text = " ".join(said)
+        assert TERM.findall(text) == [str(number)], said
+        assert "Browse mode" not in text and "pressed" not in text, said
+    # Five Downs in a run: each utterance one term at most, the last term 8.
+    session.set_mark()
+    subprocess.run(["xdotool", "key", "--delay", "60", "Down", "Down", "Down", "Down", "Down"], check=True)
+    said = session.wait_said(r"Člen 8, přičítá se.*mezisoučet -?\d+\.")
+    assert all(len(TERM.findall(text)) <= 1 for text in said), said
+    assert TERM.findall(" ".join(said))[-1] == "8", said
+    assert "Browse mode" not in " ".join(said), said
+
+
+@case("prompts-once")
+def prompts_once(session):
+    """A typed row: each prompt the program writes is said once, and the
+    field describes the prompt it waits at."""
+    session.open()
+    session.set_mark()
+    for number in range(1, 12):
+        session.type(str(number))
+        session.keys("Return")
+        if number == 10:
+            session.wait_said(r"Za rovnitkem je cislo:")
+    said = session.wait_said(r"Druhy radek:")
+    time.sleep(1)  # a second copy would come within a moment
+    text = " ".join(session.said())
+    assert text.count("Za rovnitkem je cislo:") == 1, session.said()
+    assert text.count("Druhy radek:") == 1, session.said()
+
+
+@case("opravit-once")
+def opravit_once(session):
+    """After a typo in the second row, Opravit: the field, and only the
+    prompt it waits at, once; none of the dialogue given again."""
+    session.open()
+    for number in range(1, 12):
+        session.type(str(number))
+        session.keys("Return")
+    session.wait_said(r"Druhy radek:")
+    session.enter_line("x", r"Opravit push button")
+    session.wait_said(r"nepřečetl jako číslo")
     session.set_mark()
     session.keys("Return")
-    said = " ".join(session.wait_said(r"mezisoučet 1\."))
-    assert "Člen 1, přičítá se: 1. řádek x1 (1) krát 2. řádek x2 (1) krát" in said, said
-    assert "součin 1, mezisoučet 1." in said, said
-    assert session.focused()[1] == "Člen 1, přičítá se", session.focused()
+    session.wait_said(r"Druhy radek:")
+    time.sleep(1)
+    text = " ".join(session.said())
+    assert text.count("Druhy radek:") == 1, session.said()
+    assert "10 rovnic" not in text and "Prvni radek" not in text and "Za rovnitkem" not in text, session.said()
+    assert session.focused() == ("entry", "Vstup"), session.focused()
+
+
+@case("table-notes-once")
+def table_notes_once(session):
+    """Each cell's note is said once with the cell, by Tab as by the
+    table's keys."""
+    open_table(session)
+    session.wait_said(r"Prázdná: program přečte 0\.")
+    time.sleep(0.5)
+    assert " ".join(session.said()).count("Prázdná: program přečte 0.") == 1, session.said()
+    for keys in (["Tab"], ["alt+shift+Right"]):
+        session.set_mark()
+        session.keys(*keys)
+        session.wait_said(r"Prázdná: program přečte 0\.")
+        time.sleep(0.5)
+        assert " ".join(session.said()).count("Prázdná: program přečte 0.") == 1, (keys, session.said())
+    # A cell the program cannot read, left and come back to: its fault
+    # said once as it is left, and once with the cell.
+    session.type("abc")
+    session.set_mark()
+    session.keys("Tab")
+    session.wait_said(r"Program to nepřečte jako číslo")
+    time.sleep(0.5)
+    assert " ".join(session.said()).count("nepřečte jako číslo") == 1, session.said()
+    session.set_mark()
+    session.keys("shift+Tab")
+    session.wait_said(r"Program to nepřečte jako číslo")
+    time.sleep(0.5)
+    assert " ".join(session.said()).count("nepřečte jako číslo") == 1, session.said()
+
+
+@case("carried-counted")
+def carried_counted(session):
+    """Three numbers typed, then Tabulka: Orca says how many went into the
+    table, once, and the cell the focus comes to."""
+    session.open()
+    for number in (3, 4, 5):
+        session.enter_line(str(number), r"\breturn\b")
+    tab_to(session, "Tabulka")
+    session.set_mark()
+    session.keys("Return")
+    said = session.wait_said(r"Z konzole se do tabulky přenesla 3 čísla\.")
+    time.sleep(0.5)
+    text = " ".join(session.said())
+    assert text.count("přenesla 3 čísla") == 1, session.said()
+    assert text.count("Prázdná: program přečte 0.") <= 1, session.said()
+    assert session.focused() == ("entry", "1. řádek, x4"), session.focused()
 
 
 def run_case(state, name):

@@ -2,7 +2,7 @@
 // so that every case is written once:
 //   open(url), evaluate(fn, ...args), waitFor(fn, ...args), type(selector, text),
 //   enter(), typeLine(selector, text) (the text, then Enter), control(key), tab(), chord(modifier, key),
-//   press(key) (ArrowUp, ArrowDown, Escape, Backspace), click(selector), doubleClick(selector), upload(selector, path),
+//   press(key) (the arrows, Home, End, Escape, Backspace), click(selector), doubleClick(selector), upload(selector, path),
 //   requests() (what the page fetched, where the driver can tell), close()
 // Chromium and Firefox are driven by puppeteer-core (CDP and WebDriver
 // BiDi), WebKit (WebKitGTK's MiniBrowser, Safari's engine) by plain W3C
@@ -191,7 +191,7 @@ async function launchFirefox(proxy, { browser: binary }) {
 
 const ElementKey = 'element-6066-11e4-a52e-4f735466cecf';  // the W3C name of a reference to an element
 const Keys = { enter: '\uE007', tab: '\uE004', control: '\uE009', shift: '\uE008', ArrowUp: '\uE013', ArrowDown: '\uE015',
-  ArrowLeft: '\uE012', ArrowRight: '\uE014', Escape: '\uE00C', Backspace: '\uE003' };
+  ArrowLeft: '\uE012', ArrowRight: '\uE014', Escape: '\uE00C', Backspace: '\uE003', Home: '\uE011', End: '\uE010' };
 
 async function freePort() {
   const server = createServer();

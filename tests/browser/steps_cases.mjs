@@ -32,7 +32,7 @@ const ownLines = (output) => {
 };
 
 async function openSteps(driver) {
-  await driver.waitFor(() => !document.getElementById('steps').hidden && document.querySelectorAll('.term').length === 20);
+  await driver.waitFor(() => !document.getElementById('steps').hidden && document.querySelectorAll('[role="option"]').length === 20);
   await driver.click('#steps-toggle');
   await driver.waitFor(() => !document.getElementById('steps-box').hidden);
 }
@@ -40,19 +40,20 @@ async function openSteps(driver) {
 // What Postup výpočtu shows: each row's number and sign, factors, product
 // (with its sentence of a wrap) and total, and the program's lines.
 const shownSteps = (driver) => driver.evaluate(() => ({
-  rows: [...document.querySelectorAll('.terms tr')].filter((row) => row.querySelector('.term')).map((row) => ({
+  rows: [...document.querySelectorAll('.terms [role="option"]')].map((row) => ({
     term: row.querySelector('.term').textContent,
     factors: [...row.querySelectorAll('.factor')].map((factor) => factor.lastChild.textContent),
     places: [...row.querySelectorAll('.factor small')].map((place) => place.textContent),
-    product: row.cells[2].firstChild.textContent,
+    product: row.querySelectorAll('.number')[0].firstChild.textContent,
     wrapped: row.querySelector('.wrapped')?.textContent ?? null,
-    total: row.cells[3].textContent,
+    total: row.querySelectorAll('.number')[1].textContent,
   })),
-  lines: [...document.querySelectorAll('.sum td')].map((cell) => cell.textContent),
+  lines: [...document.querySelectorAll('.terms .sum')].map((line) => line.textContent),
 }));
 
-// The term chosen: its button, the cells marked (their text and how they
-// look), and what the screen reader was told.
+// The term chosen: the list's active option and its selection, the cells
+// marked (their text and how they look), and the chosen option's name,
+// which a screen reader says as the choice comes to it.
 const chosenTerm = (driver) => driver.evaluate(() => {
   const marked = [...document.querySelectorAll('.coefficients td.in')];
   const plain = document.querySelector('.coefficients td:not(.in)');
@@ -62,11 +63,13 @@ const chosenTerm = (driver) => driver.evaluate(() => {
   };
   return {
     focused: document.activeElement.id,
-    pressed: [...document.querySelectorAll('.term[aria-pressed="true"]')].map((button) => button.id),
+    active: document.activeElement.getAttribute('aria-activedescendant'),
+    selected: [...document.querySelectorAll('[role="option"][aria-selected="true"]')].map((option) => option.id),
     cells: marked.map((cell) => cell.textContent),
     look: marked.length ? look(marked[0]) : null,
     plain: look(plain),
-    said: document.getElementById('speech').textContent,
+    said: document.querySelector('[role="option"][aria-selected="true"] .unseen')?.textContent ?? '',
+    spoken: document.getElementById('speech').textContent,
   };
 });
 
@@ -109,27 +112,38 @@ export const StepsCases = [
       const shown = await shownSteps(driver);
       checkSteps(shown, numbers, output);
       assert.ok(shown.rows.some((row) => row.wrapped !== null), 'some product of this system wraps');
-      // Tab comes to the first term; the arrow keys choose on.
+      // Tab comes to the list, which chooses its first term; the arrow
+      // keys choose on.
       await driver.evaluate(() => document.getElementById('steps-toggle').focus());
       await driver.tab();
-      await driver.enter();
+      await driver.waitFor(() => document.activeElement?.getAttribute('aria-activedescendant') === 'term-0');
       await driver.press('ArrowDown');
       await driver.press('ArrowDown');
-      await driver.waitFor(() => document.activeElement?.id === 'term-2' && /Člen 3/.test(document.getElementById('speech').textContent));
+      await driver.waitFor(() => document.activeElement?.getAttribute('aria-activedescendant') === 'term-2');
       let chosen = await chosenTerm(driver);
-      assert.deepEqual(chosen.pressed, ['term-2']);
+      assert.equal(chosen.focused, 'terms');
+      assert.deepEqual(chosen.selected, ['term-2']);
       assert.deepEqual(chosen.cells.map(Number).sort(), factorsOf(numbers, 2).sort());
       // Marked by a frame, bold figures and a line under them.
       assert.deepEqual(chosen.look, { outline: 'solid', weight: true, line: 'underline' });
       assert.deepEqual(chosen.plain, { outline: 'none', weight: false, line: 'none' });
       const factors = factorsOf(numbers, 2);
       assert.match(chosen.said, new RegExp(`Člen 3, přičítá se: 1\\. řádek x3 \\(${factors[0]}\\) krát 2\\. řádek x4 \\(${factors[1]}\\)`));
+      // Left goes back, End to the last, Home to the first.
+      await driver.press('ArrowLeft');
+      await driver.waitFor(() => document.activeElement?.getAttribute('aria-activedescendant') === 'term-1');
+      await driver.press('End');
+      await driver.waitFor(() => document.activeElement?.getAttribute('aria-activedescendant') === 'term-19');
+      await driver.press('Home');
+      await driver.waitFor(() => document.activeElement?.getAttribute('aria-activedescendant') === 'term-0');
       // A click on term 12, subtracted, which takes x10 of the second row.
       await driver.click('#term-11');
-      await driver.waitFor(() => /Člen 12, odečítá se/.test(document.getElementById('speech').textContent));
+      await driver.waitFor(() => document.activeElement?.getAttribute('aria-activedescendant') === 'term-11');
       chosen = await chosenTerm(driver);
-      assert.equal(chosen.focused, 'term-11');
+      assert.equal(chosen.focused, 'terms');
+      assert.deepEqual(chosen.selected, ['term-11']);
       assert.match(chosen.said, /Člen 12, odečítá se: 1\. řádek x1 \(.*\) krát 2\. řádek x10 /);
+      assert.doesNotMatch(chosen.spoken, /Člen/, 'a term is said by its name alone, not in the live region too');
       if (setting.engine !== 'webkit') await expectNoViolation(driver, setting, 'Postup výpočtu open, a term chosen');
     },
   },
@@ -145,8 +159,8 @@ export const StepsCases = [
       checkSteps(await shownSteps(driver), typed.map(Number), output);
       await driver.click('#example');
       await waitUntilEnded(driver);
-      await driver.waitFor(() => document.querySelectorAll('.term').length === 20 &&
-        document.querySelector('.sum:last-child td')?.textContent.endsWith('51948'));
+      await driver.waitFor(() => document.querySelectorAll('[role="option"]').length === 20 &&
+        [...document.querySelectorAll('.terms .sum')].at(-1)?.textContent.endsWith('51948'));
       const exampleOutput = setting.native(readFileSync(setting.example)).stdout.toString('latin1');
       checkSteps(await shownSteps(driver), example(setting), exampleOutput);
       assert.equal(await driver.evaluate(() => document.getElementById('steps-box').hidden), false, 'it stays open');
@@ -188,14 +202,14 @@ export const StepsCases = [
       await waitForRead(driver, 1);
       await driver.evaluate(() => document.getElementById('example').click());
       await waitUntilEnded(driver);
-      await driver.waitFor(() => document.querySelectorAll('.term').length === 20);
+      await driver.waitFor(() => document.querySelectorAll('[role="option"]').length === 20);
       await driver.page.tap('#steps-toggle');
       await driver.waitFor(() => !document.getElementById('steps-box').hidden);
       await driver.page.tap('#term-0');
-      await driver.waitFor(() => document.activeElement?.id === 'term-0');
+      await driver.waitFor(() => document.activeElement?.id === 'terms');
       await driver.page.tap('#term-1');
       await driver.waitFor(() => document.querySelectorAll('.coefficients td.in').length === 10 &&
-        document.getElementById('term-1').getAttribute('aria-pressed') === 'true');
+        document.getElementById('term-1').getAttribute('aria-selected') === 'true');
       // Two frames: the page scrolls the cells into view after the focus.
       await driver.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
       const seen = await driver.evaluate(() => {
@@ -230,7 +244,9 @@ export const StepsCases = [
       const link = await driver.evaluate(() => document.getElementById('link').value);
       const numbers = cells.map((text) => (text === '' ? 0 : text === '$1F' ? 31 : Number(text)));
       assert.equal(link, `${setting.url.split('#')[0]}#soustava=${numbers.join(',')}`);
-      assert.equal(await driver.evaluate(() => document.activeElement.id), 'link');
+      // Read only on demand: the focus stays on Sdílet soustavu.
+      assert.equal(await driver.evaluate(() => document.activeElement.id), 'share-link');
+      await driver.waitFor(() => /Odkaz (je ve schránce|se do schránky nedostal)/.test(document.getElementById('speech').textContent));
       // Opened afresh: the numbers, as the program reads them, in the table.
       await driver.open('about:blank');
       await driver.open(link);
@@ -257,7 +273,8 @@ export const StepsCases = [
       await driver.open(url);
       await driver.waitFor(() => /nenese soustavu/.test(document.getElementById('speech').textContent));
       assert.equal(await driver.evaluate(() => document.body.dataset.view), 'console');
-      assert.match(await statusText(driver), /čeká na vstup/);
+      // Said, and on the screen with its reason, to be read again.
+      assert.match(await statusText(driver), /^Odkaz nenese soustavu 110 celých čísel: nese 3 čísla\. Tabulka se nevyplnila\. Program čeká na vstup\.$/);
       await driver.click('#table-toggle');
       assert.deepEqual(await cellValues(driver), Array(110).fill(''));
     },

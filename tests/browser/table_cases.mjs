@@ -107,7 +107,7 @@ export const TableCases = [
       await pasteInto(driver, 0, `${Full.join('\n')}\n`);
       assert.deepEqual(await cellValues(driver), Full);
       await pasteInto(driver, 105, '1\n2\n3\n4\n5\n6\n7\n');
-      assert.match(await statusText(driver), /^Vloženo: 5 čísel; 2 se do tabulky nevešlo a zůstalo stranou\.$/);
+      assert.match(await statusText(driver), /^Vloženo: 5 čísel; 2 se do tabulky nevešla a zůstala stranou\.$/);
     },
   },
   {

@@ -16,31 +16,35 @@ test('a link carries the 110 numbers in its fragment, after the page\'s address 
   assert.deepEqual(linkedSystem(new URL(link).hash), { numbers });
 });
 
+// [what, fragment, what it holds: null, 'system' or why it is refused]
 const Fragments = [
   ['no fragment', '', null],
   ['another fragment', '#napoveda', null],
   ['the extremes of 32 bits', with0('-2147483648'), 'system'],
   ['2147483647', with0('2147483647'), 'system'],
-  ['a number over 32 bits', with0('2147483648'), 'refused'],
-  ['under them', with0('-2147483649'), 'refused'],
-  ['109 numbers', fragment(numbers.slice(1)), 'refused'],
-  ['111 numbers', fragment([...numbers, 1]), 'refused'],
-  ['an empty place', with0(''), 'refused'],
-  ['a fraction', with0('1.5'), 'refused'],
-  ['a plus sign', with0('+1'), 'refused'],
-  ['a leading zero', with0('01'), 'refused'],
-  ['minus zero', with0('-0'), 'refused'],
-  ['a blank', with0(' 1'), 'refused'],
-  ['a letter', with0('1e3'), 'refused'],
-  ['a blank encoded', with0('%201'), 'refused'],
-  ['nothing after the name', '#soustava=', 'refused'],
+  ['a number over 32 bits', with0('2147483648'), { at: 1, text: '2147483648' }],
+  ['under them', with0('-2147483649'), { at: 1, text: '-2147483649' }],
+  ['109 numbers', fragment(numbers.slice(1)), { count: 109 }],
+  ['111 numbers', fragment([...numbers, 1]), { count: 111 }],
+  ['an empty place', with0(''), { at: 1, text: '' }],
+  ['a fraction', with0('1.5'), { at: 1, text: '1.5' }],
+  ['a plus sign', with0('+1'), { at: 1, text: '+1' }],
+  ['a leading zero', with0('01'), { at: 1, text: '01' }],
+  ['minus zero', with0('-0'), { at: 1, text: '-0' }],
+  ['a blank', with0(' 1'), { at: 1, text: ' 1' }],
+  ['a letter', with0('1e3'), { at: 1, text: '1e3' }],
+  ['a blank encoded, said as the blank', with0('%201'), { at: 1, text: ' 1' }],
+  ['a broken escape, said as written', with0('%E0%A4%A'), { at: 1, text: '%E0%A4%A' }],
+  ['the first bad one of two, counted from 1',
+    fragment([...numbers.slice(0, 57).map(String), 'x', ...numbers.slice(58, 109).map(String), 'y']), { at: 58, text: 'x' }],
+  ['nothing after the name', '#soustava=', { count: 0 }],
 ];
 
 for (const [what, hash, kind] of Fragments) {
   test(`a fragment with ${what}`, () => {
     const linked = linkedSystem(hash);
     if (kind === null) assert.equal(linked, null);
-    else if (kind === 'refused') assert.deepEqual(linked, { refused: true });
-    else assert.equal(linked.numbers.length, 110);
+    else if (kind === 'system') assert.equal(linked.numbers.length, 110);
+    else assert.deepEqual(linked, { refused: kind });
   });
 }

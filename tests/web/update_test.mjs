@@ -9,11 +9,13 @@ import { test } from 'node:test';
 import { ControlZMark } from '../../web/model/lines.mjs';
 import { pageTexts } from '../../web/texts/page.mjs';
 import { asksBeforeLeaving, initialState, isRepeatedTap, makeUpdate } from '../../web/model/update.mjs';
+import { termSaid } from '../../web/model/terms.mjs';
 import { describe } from '../../web/model/view.mjs';
 
 const texts = pageTexts(['cs']);
 const Rule = '-'.repeat(70);
-const Words = { invalid: 'Invalid numeric input.', rule: Rule, between: '  ', equals: ' = ' };
+const Words = { invalid: 'Invalid numeric input.', rule: Rule, between: '  ', equals: ' = ',
+  reportHead: 'Exception EInOutError in module rovnice' };
 const update = makeUpdate(texts, Words);
 const Greeting = ['10 rovnic o 10ti neznamych', '', '', 'Po stisknuti entru zadavej postupne z leva do prava bez neznamych',
   '', 'Prvni radek: '];
@@ -92,7 +94,8 @@ const Scenarios = [
     messages: [...typedRun('5', '12abc'), ...typo(1, 1)],
     check: ({ last, view }) => {
       assert.equal(focused(last), 'fix');
-      assert.match(said(last)[0], /^Exception EInOutError .* Invalid numeric input\. Program skončil .*2\. vstup \(„12abc“\)/);
+      // The page's sentence first; the report after it, without its position.
+      assert.match(said(last)[0], /^Program skončil .*2\. vstup \(„12abc“\).* Exception EInOutError in module rovnice\. Invalid numeric input\.$/);
       assert.equal(view.field.enabled, false);
       assert.equal(view.controls.fix.label, 'Opravit');
     },
@@ -116,7 +119,7 @@ const Scenarios = [
     check: ({ all, state }) => {
       const timer = ofType(all, 'timer').find((effect) => effect.message.type === 'speechDue');
       assert.equal(timer.milliseconds, 300, 'until the focus has stood 400 ms');
-      assert.deepEqual(said(all), []);
+      assert.deepEqual(said(all), [texts.tableKeys], 'what the table opening said, and nothing of the cell');
       assert.deepEqual(state.speech.waiting, []);
     },
   },
@@ -164,9 +167,12 @@ const Scenarios = [
       { type: 'linesJudged', run: 1, lines: ['5'], judged: [number(5)] }],
     check: ({ last, state }) => {
       assert.deepEqual(last, [{ type: 'ask', question: texts.replaceCells(1),
-        yes: { type: 'cellsTaken', placed: [{ index: 0, text: '5' }] } }]);
+        yes: { type: 'cellsTaken', placed: [{ index: 0, text: '5' }] }, no: { type: 'cellsKept' } }]);
       assert.equal(state.table.cells[0], '9');
       assert.equal(update(state, last[0].yes).state.table.cells[0], '5');
+      const kept = update(state, last[0].no);
+      assert.equal(kept.state.table.cells[0], '9');
+      assert.equal(focused(kept.effects), 'cell-0');
     },
   },
   {
@@ -303,6 +309,56 @@ const Scenarios = [
       assert.deepEqual(update(state, starting(1200)).effects, [{ type: 'keepFocus' }]);
       assert.deepEqual(update(state, starting(1700)).effects, []);
       assert.deepEqual(update(state, starting(1200, 300)).effects, []);
+    },
+  },
+  // Each thing heard once.
+  {
+    what: "the program's prompts reach a screen reader as the field's description alone, never twice",
+    messages: [...typedRun(), wrote(1, 'Za rovnitkem je cislo: \r\n'), waits(1), line('5'), taken(1, 0),
+      wrote(1, 'Druhy radek: \r\n'), waits(1)],
+    check: ({ all, view }) => {
+      assert.deepEqual(said(all), [], 'no live message of a prompt');
+      assert.equal(view.fieldContext, 'Druhy radek:');
+    },
+  },
+  {
+    what: 'after Opravit the field describes the prompt the program waits at now, not the dialogue given again',
+    messages: [...typedRun(), line('1'), line('x'), taken(1, 0), wrote(1, 'Za rovnitkem je cislo: \r\n'), taken(1, 1),
+      ...typo(1, 1), press('fix'), greeting(2), taken(2, 0), wrote(2, 'Za rovnitkem je cislo: \r\n'), waits(2)],
+    check: ({ view, state }) => {
+      assert.equal(state.run.id, 2);
+      assert.equal(view.fieldContext, 'Za rovnitkem je cislo:');
+    },
+  },
+  {
+    what: 'a new run describes no prompt until it waits at one, and an ended run none',
+    messages: [...typedRun('5'), press('again')],
+    check: ({ view, state }) => {
+      assert.equal(view.fieldContext, '');
+      const waiting = update(update(state, greeting(2)).state, waits(2)).state;
+      assert.equal(describe(waiting, texts).fieldContext, Prompt);
+      assert.equal(describe(update(waiting, ended(2, 0)).state, texts).fieldContext, '');
+    },
+  },
+  {
+    what: 'what was said leaves the live region 5 s later, unless something newer was said meanwhile',
+    messages: [...typedRun('x'), ...typo(1, 0)],
+    check: ({ state, all }) => {
+      const heard = ofType(all, 'timer').filter((effect) => effect.message.type === 'speechHeard').at(-1);
+      assert.equal(heard.milliseconds, 5000);
+      assert.deepEqual(update(state, heard.message).effects, [{ type: 'unspeak' }]);
+      const newer = update(state, { type: 'linkCopied', at: 1e6 }).state;
+      assert.deepEqual(update(newer, heard.message).effects, []);
+    },
+  },
+  {
+    what: 'the numbers the console hands to the table are counted aloud, with Ctrl+Enter said as the table opens',
+    messages: [...typedRun('3', '4', '5'), press('table-toggle'),
+      { type: 'linesJudged', run: 1, lines: ['3', '4', '5'], judged: [number(3), number(4), number(5)] }],
+    check: ({ all, state }) => {
+      assert.deepEqual(said(all), [texts.tableKeys, 'Z konzole se do tabulky přenesla 3 čísla.']);
+      assert.deepEqual(state.table.cells.slice(0, 4), ['3', '4', '5', '']);
+      assert.equal(focused(all), 'cell-3');
     },
   },
   // Time as messages: what the focus left, and when it goes.
@@ -503,7 +559,7 @@ const Scenarios = [
   },
   // Postup výpočtu and a system as a link.
   {
-    what: 'a run that reached its result: its terms asked of the program\'s code, shown with its own lines, each said when chosen',
+    what: 'a run that reached its result: its terms asked of the program\'s code, shown with its own lines, chosen in their list',
     messages: [...typedRun(), resultOutput(1), ended(1, 0), { type: 'termsReady', run: 1, terms: Terms },
       press('steps-toggle'), { type: 'termChosen', index: 11 }],
     check: ({ state, view, all, last }) => {
@@ -513,8 +569,13 @@ const Scenarios = [
       assert.equal(view.controls['steps-toggle'].expanded, true);
       assert.equal(view.body.steps, 'open');
       assert.equal(state.steps.chosen, 11);
-      assert.equal(focused(last), 'term-11');
-      assert.match(said(last)[0], /^Člen 12, odečítá se: 1\. řádek x2 \(1\) krát 2\. řádek x3 \(2\) .*, součin 3628800, mezisoučet 11\.$/);
+      // The list has the focus, and a screen reader says the term as the
+      // choice comes to it: nothing more is said.
+      assert.equal(focused(last), 'terms');
+      assert.deepEqual(said(last), []);
+      assert.match(termSaid(texts, state.steps.terms[11]),
+        /^Člen 12, odečítá se: 1\. řádek x2 \(1\) krát 2\. řádek x3 \(2\) .*, součin 3628800, mezisoučet 11\.$/);
+      assert.ok(said(all).some((text) => text.endsWith(texts.stepsReady)), 'Postup výpočtu is said to be ready at the end');
     },
   },
   {
@@ -534,7 +595,7 @@ const Scenarios = [
     check: ({ state, view, last }) => {
       const text = `#soustava=7,31,${Array(108).fill(0).join(',')}`;
       assert.deepEqual(ofType(last, 'copy'), [{ type: 'copy', text }]);
-      assert.equal(focused(last), 'link');
+      assert.equal(focused(last), undefined, 'the link is read only when the user goes to it');
       assert.equal(view.link, text);
       const edited = update(state, { type: 'cellEdited', index: 5, text: '2' }).state;
       assert.equal(describe(edited, texts).link, null);
@@ -562,11 +623,17 @@ const Scenarios = [
       assert.equal(focused(all), 'cell-0');
       assert.ok(said(all).includes(texts.linkOpened));
       assert.equal(view.body.view, 'table');
-      const refused = play([{ type: 'started', kept: null, linked: { refused: true }, address: '' }, { type: 'speechDue' }]);
+      // A broken one says why, and the status keeps saying it until the user goes on.
+      const why = 'Odkaz nenese soustavu 110 celých čísel: nese 109 čísel. Tabulka se nevyplnila.';
+      const refused = play([{ type: 'started', kept: null, linked: { refused: { count: 109 } }, address: '' },
+        { type: 'speechDue' }]);
       assert.deepEqual(refused.state.table.cells, Array(110).fill(''));
       assert.equal(refused.state.view, 'console');
-      assert.ok(said(refused.all).includes(texts.linkRefused));
+      assert.deepEqual(said(refused.all), [why]);
+      assert.equal(refused.view.status, `${why} Program čeká na vstup.`);
       assert.equal(ofType(refused.all, 'unlink').length, 1);
+      const typed = update(refused.state, { ...line('5'), at: 5000 });
+      assert.equal(describe(typed.state, texts).status, 'Program čeká na vstup.');
     },
   },
 ];

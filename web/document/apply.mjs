@@ -121,10 +121,7 @@ export class Applier {
     if (steps !== null) this.steps.apply(steps);
     set(element('link-box'), 'hidden', link === null);
     const field = element('link');
-    if (link !== null && field.value !== link) {
-      field.value = link;
-      field.select();
-    }
+    if (link !== null && field.value !== link) field.value = link;
   }
 
   applyReading(reading, set) {

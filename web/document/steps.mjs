@@ -1,17 +1,23 @@
 // Postup výpočtu in the document: the coefficients as the program read
-// them, and the twenty terms in the order the program adds them, a row
-// each, with the program's subtotal and result lines where it writes
-// them. A term's button chooses it (a tap, Enter, Space), the arrow keys
-// the one beside it, Home and End the first and the last (the update
-// keeps a choice within the twenty); the chosen term's ten cells are
-// marked in the coefficients by a frame, bold figures and a line under
-// them, not by colour alone. Only the chosen term's button is a stop of
-// Tab, so that the twenty are one stop. The markup is made of numbers
-// and the page's own words; the program's lines go in as text.
+// them, and the twenty terms in the order the program adds them, each an
+// option of one list, with the program's subtotal and result lines where
+// it writes them. The list is a single-select listbox, which a screen
+// reader keeps in focus mode: one stop of Tab, in which the arrow keys
+// choose the term beside the chosen one, Home and End the first and the
+// last (the update keeps a choice within the twenty), and a tap or a
+// click chooses one; the choice follows the focus, and a screen reader
+// says the chosen term's sentence, which is its option's name, as it
+// comes to it. The chosen term's ten cells are marked in the
+// coefficients by a frame, bold figures and a line under them, and its
+// row by a shade and a frame: not by colour alone. The markup is made of
+// numbers and the page's own words; the program's lines go in as text.
 import { ColumnCount, RowCount } from '../model/grid.mjs';
-import { SubtotalEvery, TermCount } from '../model/terms.mjs';
+import { SubtotalEvery, TermCount, termSaid } from '../model/terms.mjs';
 
-const TermKeys = { ArrowDown: 1, ArrowUp: -1, ArrowRight: 1, ArrowLeft: -1, Home: -TermCount, End: TermCount };
+const Steps = { ArrowDown: 1, ArrowRight: 1, ArrowUp: -1, ArrowLeft: -1 };
+
+// TEXT as it stands in markup.
+const markup = (text) => String(text).replace(/[&<>"]/g, (character) => `&#${character.charCodeAt(0)};`);
 
 export class StepsView {
   // actions: { chose(index) }
@@ -21,16 +27,24 @@ export class StepsView {
     this.run = null;
     this.built = false;
     this.chosen = null;
-    const index = (event) => Number(event.target.closest('.term')?.id.slice(5) ?? NaN);
     box.addEventListener('click', (event) => {
-      if (index(event) >= 0) actions.chose(index(event));
+      const option = event.target.closest('[role="option"]');
+      if (option) actions.chose(Number(option.dataset.index));
     });
     box.addEventListener('keydown', (event) => {
-      const at = index(event);
-      const to = at + TermKeys[event.key];
-      if (!(to >= -TermCount)) return;
+      if (!event.target.matches('[role="listbox"]') || event.altKey || event.ctrlKey || event.metaKey) return;
+      let to = null;
+      if (event.key in Steps) to = (this.chosen ?? (Steps[event.key] > 0 ? -1 : 0)) + Steps[event.key];
+      else if (event.key === 'Home') to = 0;
+      else if (event.key === 'End') to = TermCount - 1;
+      if (to === null) return;
       event.preventDefault();
       actions.chose(to);
+    });
+    // The choice follows the focus: a list come to with none chosen
+    // chooses its first term.
+    box.addEventListener('focusin', (event) => {
+      if (event.target.matches('[role="listbox"]') && this.chosen === null && this.built) actions.chose(0);
     });
   }
 
@@ -43,59 +57,64 @@ export class StepsView {
   build({ run, numbers, subtotals, result, terms }) {
     const { texts } = this;
     const range = [...Array(RowCount).keys()];
-    const rows = range.map((row) => `<tr><th scope="row">${texts.rowName(row)}</th>` +
+    const rows = range.map((row) => `<tr><th scope="row">${markup(texts.rowName(row))}</th>` +
       `${range.map((column) => `<td>${numbers[row * ColumnCount + column]}</td>`).join('')}</tr>`);
-    const termRows = (terms ?? []).map((term, index) => {
+    const options = (terms ?? []).map((term, index) => {
       const factors = term.factors.map(({ row, column, value }) =>
-        `<span class="factor"><small>${texts.factorPlace(row, column)}</small>${value}</span>`).join(' · ');
-      const exact = term.exact === null ? '' : `<span class="wrapped">${texts.wrapped(term.exact)}</span>`;
+        `<span class="factor"><small>${markup(texts.factorPlace(row, column))}</small>${value}</span>`).join(' · ');
+      const exact = term.exact === null ? '' : `<span class="wrapped">${markup(texts.wrapped(term.exact))}</span>`;
       const line = (index + 1) % SubtotalEvery === 0 && index < TermCount - 1 || index === TermCount - 1 ?
-        '<tr class="sum"><td colspan="4"></td></tr>' : '';
-      return `<tr><th scope="row"><button id="term-${index}" class="term" tabindex="${index ? -1 : 0}" ` +
-        `aria-pressed="false" aria-label="${texts.termName(term)}">${term.number} ${term.subtracted ? '−' : '+'}` +
-        `</button></th><td class="factors">${factors}</td><td>${term.product}${exact}</td><td>${term.total}</td></tr>${line}`;
+        '<div class="sum" aria-hidden="true"></div>' : '';
+      // Heard: the term's sentence; seen: its columns.
+      return `<div role="option" id="term-${index}" data-index="${index}" class="term-row" aria-selected="false">` +
+        `<span class="unseen">${markup(termSaid(texts, term))}</span><span class="term" aria-hidden="true">` +
+        `${term.number} ${term.subtracted ? '−' : '+'}</span><span class="factors" aria-hidden="true">${factors}</span>` +
+        `<span class="number" aria-hidden="true">${term.product}${exact}</span>` +
+        `<span class="number" aria-hidden="true">${term.total}</span></div>${line}`;
     });
-    this.box.innerHTML = `<div class="grid-box" tabindex="-1"><table class="coefficients" aria-label="${texts.stepsGrid}">` +
-      `<tr><td></td>${range.map((column) => `<th>${texts.columnName(column)}</th>`).join('')}</tr>${rows.join('')}` +
-      `</table></div><table class="terms" aria-label="${texts.steps}"><tr>` +
-      `${texts.stepsColumns.map((name) => `<th>${name}</th>`).join('')}</tr>${termRows.join('')}</table>`;
+    const head = texts.stepsColumns.map((name) => `<span>${markup(name)}</span>`).join('');
+    this.box.innerHTML = `<div class="grid-box"><table class="coefficients" aria-label="${markup(texts.stepsGrid)}">` +
+      `<tr><td></td>${range.map((column) => `<th>${markup(texts.columnName(column))}</th>`).join('')}</tr>` +
+      `${rows.join('')}</table></div>` +
+      (options.length ? `<div class="terms-head" aria-hidden="true">${head}</div>` +
+        `<div id="terms" class="terms" role="listbox" tabindex="0" aria-label="${markup(texts.steps)}">` +
+        `${options.join('')}</div>` : '');
     // The program's own lines, as text.
     [...subtotals, result].forEach((text, i) => {
-      const cell = this.box.querySelectorAll('.sum td')[i];
+      const cell = this.box.querySelectorAll('.sum')[i];
       if (cell) cell.textContent = text;
     });
     this.run = run;
-    this.built = termRows.length > 0;
+    this.built = options.length > 0;
     this.chosen = null;
   }
 
-  // The chosen term's cells marked and its row in view, the coefficients
-  // scrolled to its first cell.
+  // The chosen term marked, its cells and its row in view.
   choose({ chosen, terms }) {
     const { box } = this;
     for (const node of box.querySelectorAll('.in')) node.classList.remove('in');
-    for (const button of box.querySelectorAll('.term')) {
-      button.tabIndex = -1;
-      button.setAttribute('aria-pressed', 'false');
-    }
+    for (const option of box.querySelectorAll('[aria-selected="true"]')) option.setAttribute('aria-selected', 'false');
     this.chosen = chosen;
-    const button = box.querySelector(`#term-${chosen ?? 0}`);
-    if (!button) return;
-    button.tabIndex = 0;
-    if (chosen === null) return;
-    button.setAttribute('aria-pressed', 'true');
-    button.closest('tr').classList.add('in');
+    const list = box.querySelector('[role="listbox"]');
+    const option = box.querySelector(`#term-${chosen ?? 0}`);
+    if (!list || !option) return;
+    if (chosen === null) {
+      list.removeAttribute('aria-activedescendant');
+      return;
+    }
+    option.setAttribute('aria-selected', 'true');
+    option.classList.add('in');
+    list.setAttribute('aria-activedescendant', option.id);
     const cells = box.querySelectorAll('.coefficients td:not(:empty)');
     const marked = terms[chosen].factors.map(({ row, column }) => cells[row * RowCount + column]);
     for (const cell of marked) cell.classList.add('in');
-    const row = button.closest('tr');
     const grid = box.querySelector('.grid-box');
-    // (After the focus has come to the row, which scrolls it into view.)
     // The row and the coefficients in view: where these stay at the
     // box's top, the row comes out from under them, and where the box is
     // too low for that, the coefficients come into view.
     requestAnimationFrame(() => {
-      const under = grid.getBoundingClientRect().bottom - row.getBoundingClientRect().top;
+      option.scrollIntoView({ block: 'nearest' });
+      const under = grid.getBoundingClientRect().bottom - option.getBoundingClientRect().top;
       if (getComputedStyle(grid).position !== 'sticky') grid.scrollIntoView({ block: 'nearest' });
       else if (under > 0) box.scrollTop -= under;
       grid.scrollLeft = Math.max(0, marked[0].offsetLeft - grid.clientWidth / 2);

@@ -81,8 +81,11 @@ export class TableView {
     zero.className = 'zero';
     zero.setAttribute('aria-hidden', 'true');
     zero.textContent = '0';
+    // The mark is the field's description, which a screen reader says
+    // with the field; as text of the cell it would say it once more.
     const mark = document.createElement('span');
     mark.id = `cell-mark-${index}`;
+    mark.setAttribute('aria-hidden', 'true');
     cell.append(field, zero, mark);
     field.addEventListener('input', () => actions.changed(index, field.value));
     field.addEventListener('change', () => actions.left(index));

@@ -82,7 +82,9 @@ export const Effects = {
   },
   // TEXT to the clipboard, where the browser lets the page write it.
   copy(runner, { text }) {
-    navigator.clipboard?.writeText(text).then(() => runner.dispatch({ type: 'linkCopied' }), () => {});
+    const told = (type) => () => runner.dispatch({ type });
+    if (!navigator.clipboard) told('linkNotCopied')();
+    else navigator.clipboard.writeText(text).then(told('linkCopied'), told('linkNotCopied'));
   },
   // The link's fragment off the address, so that a reload keeps the
   // table as the user left it, not as the link gave it.
@@ -96,6 +98,9 @@ export const Effects = {
   },
   speak(runner, { text }) {
     runner.speaker.speak(text);
+  },
+  unspeak(runner) {
+    runner.speaker.unspeak();
   },
   // MESSAGE once MILLISECONDS have passed.
   timer(runner, { milliseconds, message }) {
@@ -129,8 +134,9 @@ export const Effects = {
   pick(runner) {
     runner.choose();
   },
-  ask(runner, { question, yes }) {
+  ask(runner, { question, yes, no = null }) {
     if (window.confirm(question)) runner.dispatch(yes);
+    else if (no) runner.dispatch(no);
   },
 };
 

@@ -4,7 +4,7 @@
 // words (texts) and the program's own (words).
 import { isEmptyLine } from './lines.mjs';
 import { continuation, endOf, fixOf, hasControlZ, isLive, isTyping, newRun } from './runs.mjs';
-import { message } from './speech.mjs';
+import { endMessage, message } from './speech.mjs';
 import { focus, isRepeatedTap, keep, none, sameLine, say, then, withField } from './state.mjs';
 import { describeStatus } from './status.mjs';
 import { stepsOf } from './terms.mjs';
@@ -26,6 +26,9 @@ export function startRun(state, plan, { texts }) {
     run,
     transcript: { lines: [], open: { out: null, report: null } },
     heard: [],
+    // The field describes no prompt until the new run waits at one; the
+    // page's first run waits at the one its markup shows.
+    prompt: state.runs === 0 ? state.prompt : '',
     menuOpen: false,
     steps: null,
     typed: plan.kind === 'typed' && run.lines.length ? run.lines : state.typed,
@@ -104,7 +107,7 @@ function runEnded(state, { code, given, last, lineStart, text, readFailure }, co
   const run = { ...state.run, phase: 'ended', code, given: given ?? state.run.given, readFailure: readFailure ?? null, ...end };
   const outs = state.transcript.lines.filter((line) => line.kind === 'out');
   const steps = code === 0 ? stepsOf(outs.map((line) => line.text.replace(/\r$/, '')), words) : null;
-  let next = { ...state, run, heard: [], steps: steps && { run: run.id, ...steps, terms: null, chosen: null } };
+  let next = { ...state, run, heard: [], prompt: '', steps: steps && { run: run.id, ...steps, terms: null, chosen: null } };
   const effects = steps ? [{ type: 'explain', run: run.id, numbers: steps.numbers }] : [];
   if (run.fromTable) {
     const table = { ...state.table, result: code === 0 ? outs[outs.length - 1]?.text ?? null : null };
@@ -122,8 +125,10 @@ function runEnded(state, { code, given, last, lineStart, text, readFailure }, co
     effects.push(...say(code === 0 && table.result ? [table.result, status] : [status]));
   } else {
     effects.push(focus(run.mend ? 'fix' : 'save'));
-    effects.push(...say(message(state.heard, describeStatus(next, texts), texts)));
+    effects.push(...say(endMessage(state.heard, report, describeStatus(next, texts), texts, words)));
   }
+  // Postup výpočtu is there once the result is.
+  if (next.steps) effects.push(...say([texts.stepsReady]));
   return { state: next, effects };
 }
 
@@ -161,7 +166,7 @@ export const endPressed = (state, parts) => (isTyping(state.run) ? endInput(stat
 export function stopPressed(state, { texts }) {
   const { run } = state;
   if (!isLive(run) || run.kind === 'typed') return none(state);
-  const next = { ...state, run: { ...run, phase: 'stopped' }, heard: [] };
+  const next = { ...state, run: { ...run, phase: 'stopped' }, heard: [], prompt: '' };
   return { state: next, effects: [{ type: 'stop', run: run.id }, focus('again'),
     ...say(message(state.heard, describeStatus(next, texts), texts))] };
 }
@@ -211,24 +216,24 @@ export const ConsoleCases = {
   keepFailed: (state) => none({ ...state, keeping: false }),
 
   // ---- What the runs tell ----
+  // The program waits for a line: what it wrote since it took the last
+  // one is the prompt, which is the field's description. A screen reader
+  // hears a description change on the field that has the focus, and says
+  // it with the field when the focus comes to it: the prompt needs no
+  // other way to be heard.
   programWaits(state, { run }, { texts }) {
     if (!current(state, run)) return none(state);
     const parts = message(state.heard, null, texts);
-    const next = { ...state, run: { ...state.run, phase: 'waiting', waits: state.run.waits + 1 }, heard: [],
-      prompt: parts.length ? parts.join(' ') : state.prompt };
-    // The prompt is the field's description, which a screen reader says
-    // with the field when the focus comes to it: said now only where the
-    // field has the focus already, and not the page's first prompt,
-    // which it said with the field as the page opened.
-    const opening = state.runs === 1 && state.run.waits === 0 && parts.join(' ') === state.prompt;
-    const news = parts.length > 0 && !opening;
-    return { state: next, effects: news && state.view === 'console' ? say(parts, { onlyIn: 'field' }) : [] };
+    return none({ ...state, run: { ...state.run, phase: 'waiting', waits: state.run.waits + 1 }, heard: [],
+      prompt: parts.length ? parts.join(' ') : state.prompt });
   },
+  // A line taken: what the program wrote before it was heard when it
+  // was typed, or, for lines given again (Opravit, Pokračovat), before.
   lineTaken(state, { run, index }) {
     if (!current(state, run)) return none(state);
     const line = state.run.lines[index];
     const lines = [...state.transcript.lines, { kind: 'echo', parts: line.parts }];
-    return none({ ...state, transcript: { lines, open: { out: null, report: null } } });
+    return none({ ...state, heard: [], transcript: { lines, open: { out: null, report: null } } });
   },
   programWrote(state, { run, stream, text }) {
     return none(current(state, run) ? wrote(state, stream, text) : state);
@@ -242,7 +247,7 @@ export const ConsoleCases = {
   },
   runBroken(state, { run, failure }, { texts }) {
     if (!current(state, run)) return none(state);
-    const next = { ...state, run: { ...state.run, phase: 'broken', failure }, heard: [] };
+    const next = { ...state, run: { ...state.run, phase: 'broken', failure }, heard: [], prompt: '' };
     return { state: next, effects: [focus('again'), ...say([describeStatus(next, texts)])] };
   },
 };

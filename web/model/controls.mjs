@@ -125,7 +125,7 @@ function act(state, { id, parts = [''], typed = null }, context) {
       const next = { ...state, view: 'console' };
       return { state: next, effects: [focus(isTyping(run) ? 'field' : 'table-toggle'), keep(next)] };
     }
-    return showTable(state);
+    return showTable(state, context);
   case 'compute':
     return state.view === 'table' ? compute(state, context) : none(state);
   case 'steps-toggle':

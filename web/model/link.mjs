@@ -18,15 +18,28 @@ export function systemLink(page, numbers) {
 }
 
 // What a fragment HASH (location.hash, with its '#') holds: null where it
-// is no system link at all, { numbers } for a system, { refused: true }
-// for a fragment that names a system and holds none.
+// is no system link at all, { numbers } for a system, and for a fragment
+// that names a system and holds none, why: { refused: { count } } where
+// it holds another count of numbers, { refused: { at, text } } where its
+// number AT (from 1) is no integer of 32 bits.
 export function linkedSystem(hash) {
   if (!hash.startsWith(`#${LinkKey}`)) return null;
-  const texts = hash.slice(LinkKey.length + 1).split(',');
+  const rest = hash.slice(LinkKey.length + 1);
+  const texts = rest === '' ? [] : rest.split(',');
+  if (texts.length !== CellCount) return { refused: { count: texts.length } };
   const numbers = texts.map(Number);
-  const fits = (text, i) => Int32.test(text) && (numbers[i] | 0) === numbers[i];
-  if (texts.length !== CellCount || !texts.every(fits)) return { refused: true };
+  const at = texts.findIndex((text, i) => !Int32.test(text) || (numbers[i] | 0) !== numbers[i]);
+  if (at >= 0) return { refused: { at: at + 1, text: decoded(texts[at]) } };
   return { numbers };
+}
+
+// A piece of an address as its reader wrote it, where it can be read so.
+function decoded(text) {
+  try {
+    return decodeURIComponent(text);
+  } catch {
+    return text;
+  }
 }
 
 // Sdílet soustavu, once the program has said what it reads in every
@@ -44,8 +57,10 @@ export function shareLink(state, { texts }) {
     numbers.push(ended || judged.kind === 'empty' ? 0 : judged.value);
     ended ||= judged.kind === 'ends';
   }
+  // The link goes to the clipboard, and stands in its field below, where
+  // it is read only when the user goes to it: the focus stays.
   const link = { text: systemLink(state.address, numbers), cells: state.table.cells };
-  return { state: { ...state, link }, effects: [{ type: 'copy', text: link.text }, focus('link')] };
+  return { state: { ...state, link }, effects: [{ type: 'copy', text: link.text }] };
 }
 
 // A system from a link's fragment: the table filled with it, or a
@@ -53,7 +68,10 @@ export function shareLink(state, { texts }) {
 // so that a reload keeps what the user does with the table after it.
 export function openLink(state, linked, { texts }) {
   const unlink = { type: 'unlink' };
-  if (linked.refused) return { state, effects: [unlink, ...say([texts.linkRefused])] };
+  if (linked.refused) {
+    const refusal = texts.linkRefused(linked.refused);
+    return { state: { ...state, refusal }, effects: [unlink, ...say([refusal])] };
+  }
   const cells = linked.numbers.map(String);
   const next = { ...state, view: 'table', menuOpen: false, table: { ...state.table, cells, judged: {}, result: null, note: null } };
   const judging = judgeCells(next, AllCells) ?? none(next);
@@ -64,7 +82,7 @@ export function openLink(state, linked, { texts }) {
 export const LinkCases = {
   linkOpened: (state, { linked }, context) => openLink(state, linked, context),
   linkReady: (state, message, context) => shareLink(state, context),
-  // Where the browser would not copy it, the link stands in its field,
-  // focused and selected, which a screen reader says.
   linkCopied: (state, message, { texts }) => ({ state, effects: say([texts.linkCopied]) }),
+  // Where the browser would not copy it, the user copies it from its field.
+  linkNotCopied: (state, message, { texts }) => ({ state, effects: say([texts.linkNotCopied]) }),
 };

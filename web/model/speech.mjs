@@ -15,6 +15,10 @@ import { none } from './state.mjs';
 const BurstLines = 6;  // more lines than this are said as their count and the last
 const FocusSettleMilliseconds = 400;
 const KeySettleMilliseconds = 250;
+// What was said leaves the live region this long after, so that browse
+// mode does not read it again as the page's text; a screen reader that
+// hears of the page's changes late still finds it there.
+const HeardMilliseconds = 5000;
 
 // The message for LINES (the program's, those since the last message)
 // and then WORDS (the page's own, or none): a list of texts, each said
@@ -23,6 +27,17 @@ export function message(lines, words, texts) {
   const said = lines.map((line) => line.trimEnd()).filter((line) => line !== '');
   const parts = said.length > BurstLines ? [texts.burst(said.length, said[said.length - 1])] : said;
   return words ? [...parts, words] : parts;
+}
+
+// The message at a run's end: its lines, then how it ended (WORDS). Where
+// the program reported a failure, the page's sentence comes first, which
+// says what to do; the report follows without the position of the test
+// that failed (the program's WORDS.reportHead), which the transcript keeps.
+export function endMessage(lines, report, words, texts, programWords) {
+  if (report.length === 0) return message(lines, words, texts);
+  const head = `${programWords.reportHead} at `;
+  const plain = lines.map((line) => (line.startsWith(head) ? `${programWords.reportHead}.` : line));
+  return [words, ...message(plain, null, texts)];
 }
 
 // What waits is said now where the focus and the keys have settled, or
@@ -36,12 +51,18 @@ function tell(state, at) {
       effects: [{ type: 'timer', milliseconds: wait, message: { type: 'speechDue' } }] };
   }
   const text = speech.waiting.map((part) => part.text).join(' ');
-  return { state: { ...state, speech: { waiting: [], timer: false } }, effects: [{ type: 'speak', text }] };
+  const spoken = speech.spoken + 1;
+  return { state: { ...state, speech: { waiting: [], timer: false, spoken } },
+    effects: [{ type: 'speak', text }, { type: 'timer', milliseconds: HeardMilliseconds, message: { type: 'speechHeard', spoken } }] };
 }
 
 export const SpeechCases = {
   speechDue(state) {
     return none({ ...state, speech: { ...state.speech, timer: false } });
+  },
+  // The latest message has been there long enough: it goes.
+  speechHeard(state, { spoken }) {
+    return { state, effects: spoken === state.speech.spoken ? [{ type: 'unspeak' }] : [] };
   },
 };
 

@@ -49,8 +49,9 @@ export function initialState({ drawn = [], prompt = '' } = {}) {
     stepsOpen: false,
     address: '',  // the page's address, without a fragment
     link: null,  // the latest link made: { text, cells } of the cells it holds
+    refusal: null,  // why a link opened filled no table, said in the status until the user goes on
     focus: initialFocus(),
-    speech: { waiting: [], timer: false },
+    speech: { waiting: [], timer: false, spoken: 0 },
   };
 }
 

@@ -2,8 +2,14 @@
 // run stands, or how it ended and what mends it. The view shows them and
 // a screen reader hears them when a run ends.
 
-// The status's words for a state: how the run stands, or how it ended.
+// The status's words for a state: how the run stands, or how it ended;
+// before them, why a link opened filled no table, until the user goes on.
 export function describeStatus(state, texts) {
+  const status = runStatus(state, texts);
+  return state.refusal ? `${state.refusal} ${status}`.trim() : status;
+}
+
+function runStatus(state, texts) {
   const { run, table } = state;
   if (state.view === 'table' && table.note) return texts.tableNote(table.note);
   if (run === null) return '';

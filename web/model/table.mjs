@@ -57,23 +57,28 @@ function fillTable(state, { placed, taken, left }, { texts }, fileName = null) {
 // so far go into their cells, once the program has said what it reads
 // in each line; a cell that holds another number is replaced only when
 // the user agrees.
-export function showTable(state) {
+// A keyboard's user hears once, as the table opens, how it computes.
+export function showTable(state, { texts }) {
   const next = { ...state, view: 'table', menuOpen: false };
   const { run } = state;
   const lines = run !== null && run.kind === 'typed' && !run.fromTable ? run.lines : [];
-  if (lines.length === 0) return { state: next, effects: [focus('cell-0'), keep(next)] };
+  const keys = state.touch ? [] : say([texts.tableKeys]);
+  if (lines.length === 0) return { state: next, effects: [focus('cell-0'), ...keys, keep(next)] };
+  // The focus goes once, to where the console's numbers end, once the
+  // program has said what it reads in them: a screen reader told of two
+  // cells in a moment says the second twice.
   return {
     state: next,
-    effects: [{ type: 'judgeLines', run: run.id, lines: lines.map((line) => readText(line.parts)) }, focus('cell-0'),
-      keep(next)],
+    effects: [{ type: 'judgeLines', run: run.id, lines: lines.map((line) => readText(line.parts)) }, ...keys, keep(next)],
   };
 }
 
-function cellsTaken(state, { placed }) {
+// The console's numbers in their cells, and how many were carried.
+function cellsTaken(state, { placed }, { texts }) {
   const filled = placeCells(state, placed);
   const judging = judgeCells(filled, placed.map(({ index }) => index)) ?? none(filled);
   return { state: judging.state, effects: [...judging.effects, focus(`cell-${Math.min(placed.length, CellCount - 1)}`),
-    keep(judging.state)] };
+    ...say([texts.carried(placed.length)]), keep(judging.state)] };
 }
 
 // Spočítat, once the program has said what it reads in every cell: a
@@ -115,7 +120,8 @@ export const TableCases = {
   },
   // What the program reads in the console's typed LINES: the cells they
   // fill, asked about first where the table holds other numbers.
-  linesJudged(state, { run, lines, judged }, { texts }) {
+  linesJudged(state, { run, lines, judged }, context) {
+    const { texts } = context;
     if (state.run?.id !== run) return none(state);
     const filled = cellsOfLines(lines, judged);
     const placed = filled.map((text, index) => ({ index, text }));
@@ -124,9 +130,13 @@ export const TableCases = {
     }
     const differs = filled.some((text, i) => state.table.cells[i] !== '' && state.table.cells[i] !== text);
     const yes = { type: 'cellsTaken', placed };
-    if (differs) return { state, effects: [{ type: 'ask', question: texts.replaceCells(filled.length), yes }] };
-    return cellsTaken(state, yes);
+    if (differs) {
+      return { state, effects: [{ type: 'ask', question: texts.replaceCells(filled.length), yes, no: { type: 'cellsKept' } }] };
+    }
+    return cellsTaken(state, yes, context);
   },
   cellsTaken,
+  // The console's numbers not taken: the table as it was.
+  cellsKept: (state) => ({ state, effects: [focus('cell-0')] }),
   computeReady: (state, message, context) => (state.view === 'table' ? compute(state, context) : none(state)),
 };

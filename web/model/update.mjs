@@ -67,6 +67,10 @@ for (const cases of Concerns) {
   }
 }
 
+// What the user goes on with after a refused link, which the status
+// then no longer names.
+const GoingOn = new Set(['pressed', 'lineEntered', 'linesEntered', 'inputEnded', 'linkOpened', 'cellEdited', 'fileChosen']);
+
 // What the user does between two taps makes the second a tap of its own.
 const Between = new Set(['menuDismissed', 'recalled', 'inputEnded', 'linesEntered', 'cellEdited', 'cellsPasted',
   'fileChosen']);
@@ -80,7 +84,9 @@ export function makeUpdate(texts, words) {
     const handle = Cases.get(message.type);
     if (!handle) throw new Error(`no message ${message.type}`);
     const at = message.at ?? 0;
-    const result = handle(Between.has(message.type) && state.tap ? { ...state, tap: null } : state, message, context);
+    let before = Between.has(message.type) && state.tap ? { ...state, tap: null } : state;
+    if (GoingOn.has(message.type) && before.refusal) before = { ...before, refusal: null };
+    const result = handle(before, message, context);
     return followSpeech(followFocus(state, result, { at }, texts), { at });
   };
 }

@@ -2,7 +2,8 @@
 // that no script of the page holds a text or a layout of the program's
 // output: the lines before its first read (the page's first frame draws
 // them), the rule above the preview and what stands between a row's
-// numbers, and the line its report gives for a number it cannot read.
+// numbers, the line its report gives for a number it cannot read, and
+// its report's first line up to the position of the test that failed.
 // The build hands these to the page; the tests ask them the same way.
 import { runOnLines } from './judge.mjs';
 
@@ -22,13 +23,18 @@ export async function programWords(module) {
   const expected = `${Array.from({ length: 10 }, (_, i) => String(i + 1)).join(between)}${equals}11`;
   if (row !== expected || between === '' || equals === '') throw new Error(`a preview row the page cannot read: ${row}`);
   const typo = await runOnLines(module, ['x']);
-  const invalid = typo.report.split('\r\n')[1];
+  const [reported, invalid] = typo.report.split('\r\n');
   if (typo.code !== 1 || !invalid) throw new Error('the program does not report a malformed number');
+  // The report's first line up to where it tells the position of the
+  // test that failed, which a screen reader would read digit by digit.
+  const position = reported.lastIndexOf(' at ');
+  if (position < 0) throw new Error(`a report the page cannot read: ${reported}`);
   return {
     firstLines: first.output.split('\n').slice(0, -1).map((line) => line.replace(/\r$/, '')),
     rule: lines[at - 1],
     between,
     equals,
     invalid,
+    reportHead: reported.slice(0, position),
   };
 }

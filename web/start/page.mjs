@@ -120,6 +120,8 @@ export function startPage({ compiled, exampleText, texts, words, early, app = nu
   bindControls(user, fieldParts, dispatch);
   bindPage(user, choose);
   if (app !== null) app.bind(dispatch);
+  // The link, come to, stands selected, to copy.
+  element('link').addEventListener('focus', (event) => event.target.select());
   fileInput.addEventListener('change', (event) => {
     choose(event.target.files[0]);
     event.target.value = '';

@@ -1,6 +1,10 @@
 // The page's own words, in Czech and in English. The program's texts are
 // its own and are never translated. A line of input is a "vstup" here:
 // "řádek" is the program's word for a row of the system.
+import { plural } from './plural.mjs';
+
+const cs = (count, one, few, other) => plural('cs', count, { one, few, other });
+const en = (count, one, other) => plural('en', count, { one, other });
 const mebibytes = (bytes, locale) =>
   (bytes / 1048576).toLocaleString(locale, { minimumFractionDigits: 1, maximumFractionDigits: 1 });
 
@@ -52,13 +56,13 @@ const Czech = {
   cellFaulty: (cell, text, code) =>
     `${endedCs(code)}: v buňce ${cell} nepřečetl „${quoted(text)}“ jako číslo. ` +
     'Buňka je v tabulce označená; Opravit vás k ní vrátí.',
-  replaceCells: (count) =>
-    `Tabulka už obsahuje jiná čísla. Nahradit je ${count} ${count === 1 ? 'číslem' : 'čísly'} napsanými v konzoli?`,
+  replaceCells: (count) => `Tabulka už obsahuje jiná čísla. Nahradit je ${count} ` +
+    `${cs(count, 'číslem napsaným', 'čísly napsanými', 'čísly napsanými')} v konzoli?`,
   unreadable: (name, why, code) =>
     `Soubor ${name} nelze dočíst (${why}). ${endedCs(code)}.`,
   endedEarly: (code) => `${endedCs(code)}. Pokračovat pošle všechny vstupy znovu a čeká na další.`,
   exampleName: 'příkladu',
-  burst: (count, last) => `Program vypsal ${count} řádků, poslední: ${last}`,
+  burst: (count, last) => `Program vypsal ${count} ${cs(count, 'řádek', 'řádky', 'řádků')}, poslední: ${last}`,
   table: 'Tabulka',
   console: 'Konzole',
   compute: 'Spočítat',
@@ -72,12 +76,16 @@ const Czech = {
   cellEmpty: 'Prázdná: program přečte 0.',
   cellBlank: 'Bez čísla: program přečte 0.',
   tableNote: ({ taken, left, fileName }) =>
-    `${fileName ? `Ze souboru ${fileName}` : 'Vloženo'}: ${taken} ${taken === 1 ? 'číslo' : taken < 5 && taken > 1 ? 'čísla' : 'čísel'}` +
-    `${left ? `; ${left} se do tabulky nevešlo a zůstalo stranou` : ''}.`,
+    `${fileName ? `Ze souboru ${fileName}` : 'Vloženo'}: ${taken} ${cs(taken, 'číslo', 'čísla', 'čísel')}` +
+    `${left ? `; ${left} se do tabulky ${cs(left, 'nevešlo a zůstalo', 'nevešla a zůstala', 'nevešlo a zůstalo')} ` +
+      'stranou' : ''}.`,
+  carried: (count) => `Z konzole se do tabulky ${cs(count, 'přeneslo', 'přenesla', 'přeneslo')} ${count} ` +
+    `${cs(count, 'číslo', 'čísla', 'čísel')}.`,
   stopped: 'Program byl zastaven. Jeho dosavadní výstup zůstal.',
   print: 'Tisk',
   singleGuide: 'návod: NAVOD.txt v každém archivu vydání',
-  cut: (count) => ` … a dalších ${count.toLocaleString('cs')} znaků`,
+  cut: (count) => ` … a ${cs(count, 'další', 'další', 'dalších')} ${count.toLocaleString('cs')} ` +
+    `${cs(count, 'znak', 'znaky', 'znaků')}`,
   broken: (what) => `Program nelze spustit: ${what}`,
   steps: 'Postup výpočtu',
   stepsGrid: 'Koeficienty, jak je program přečetl',
@@ -89,9 +97,14 @@ const Czech = {
   shareLink: 'Sdílet soustavu',
   linkLabel: 'Odkaz na soustavu',
   linkMalformed: (cell) => `Bez odkazu: buňku ${cell} program nepřečte jako číslo.`,
-  linkRefused: 'Odkaz nenese soustavu 110 celých čísel: tabulka se nevyplnila.',
+  linkRefused: ({ count, at, text }) => `Odkaz nenese soustavu 110 celých čísel: ${at ?
+    `jeho ${at}. číslo („${quoted(text)}“) není celé číslo o 32 bitech` :
+    `nese ${count} ${cs(count, 'číslo', 'čísla', 'čísel')}`}. Tabulka se nevyplnila.`,
   linkOpened: 'Tabulka je vyplněná soustavou z odkazu.',
   linkCopied: 'Odkaz je ve schránce.',
+  linkNotCopied: 'Odkaz se do schránky nedostal; zkopírujte ho z pole Odkaz na soustavu pod tabulkou.',
+  tableKeys: 'Ctrl+Enter v kterékoli buňce spočítá soustavu.',
+  stepsReady: 'Postup výpočtu je připravený.',
 };
 
 const English = {
@@ -136,12 +149,12 @@ const English = {
     `${endedEn(code)}: it could not read "${quoted(text)}" in ${cell} as a number. ` +
     'The cell is marked in the table; Fix takes you back to it.',
   replaceCells: (count) =>
-    `The table holds other numbers already. Replace them with the ${count} number${count === 1 ? '' : 's'} typed in the console?`,
+    `The table holds other numbers already. Replace them with the ${count} ${en(count, 'number', 'numbers')} typed in the console?`,
   unreadable: (name, why, code) => `The file ${name} cannot be read to its end (${why}). ` +
     `${endedEn(code)}.`,
   endedEarly: (code) => `${endedEn(code)}. Continue sends every input again and waits for more.`,
   exampleName: 'of the example',
-  burst: (count, last) => `The program wrote ${count} lines, the last: ${last}`,
+  burst: (count, last) => `The program wrote ${count} ${en(count, 'line', 'lines')}, the last: ${last}`,
   table: 'Table',
   console: 'Console',
   compute: 'Compute',
@@ -155,12 +168,13 @@ const English = {
   cellEmpty: 'Empty: the program reads 0.',
   cellBlank: 'No number: the program reads 0.',
   tableNote: ({ taken, left, fileName }) =>
-    `${fileName ? `From the file ${fileName}` : 'Pasted'}: ${taken} number${taken === 1 ? '' : 's'}` +
-    `${left ? `; ${left} did not fit into the table and were left out` : ''}.`,
+    `${fileName ? `From the file ${fileName}` : 'Pasted'}: ${taken} ${en(taken, 'number', 'numbers')}` +
+    `${left ? `; ${left} did not fit into the table and ${en(left, 'was', 'were')} left out` : ''}.`,
+  carried: (count) => `The console handed ${count} ${en(count, 'number', 'numbers')} to the table.`,
   stopped: 'The program was stopped. Its output so far is kept.',
   print: 'Print',
   singleGuide: 'guide: GUIDE.txt in every archive of the release',
-  cut: (count) => ` … and ${count.toLocaleString('en')} more characters`,
+  cut: (count) => ` … and ${count.toLocaleString('en')} more ${en(count, 'character', 'characters')}`,
   broken: (what) => `The program cannot start: ${what}`,
   steps: 'How it was computed',
   stepsGrid: 'The coefficients as the program read them',
@@ -172,9 +186,14 @@ const English = {
   shareLink: 'Share the system',
   linkLabel: 'Link to the system',
   linkMalformed: (cell) => `No link: the program cannot read ${cell} as a number.`,
-  linkRefused: 'The link holds no system of 110 integers: the table was not filled.',
+  linkRefused: ({ count, at, text }) => `The link holds no system of 110 integers: ${at ?
+    `its number ${at} ("${quoted(text)}") is no integer of 32 bits` :
+    `it holds ${count} ${en(count, 'number', 'numbers')}`}. The table was not filled.`,
   linkOpened: 'The table holds the system from the link.',
   linkCopied: 'The link is on the clipboard.',
+  linkNotCopied: 'The link did not reach the clipboard; copy it from the field Link to the system below the table.',
+  tableKeys: 'Ctrl+Enter in any cell computes the system.',
+  stepsReady: 'How it was computed is ready.',
 };
 
 // Czech, unless the browser prefers English to Czech.
