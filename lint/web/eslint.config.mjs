@@ -14,7 +14,7 @@ const Browser = Object.fromEntries([
   'window', 'document', 'navigator', 'performance', 'requestAnimationFrame', 'cancelAnimationFrame', 'setTimeout',
   'clearTimeout', 'queueMicrotask', 'MessageChannel', 'URL', 'Blob', 'File', 'TextEncoder', 'TextDecoder',
   'AbortController', 'WebAssembly', 'atob', 'getComputedStyle', 'Node', 'history', 'location', 'fetch',
-  'sessionStorage', 'localStorage',
+  'sessionStorage', 'localStorage', 'ResizeObserver',
 ].map((name) => [name, 'readonly']));
 const Worker = { self: 'readonly', caches: 'readonly', fetch: 'readonly', Request: 'readonly', URL: 'readonly' };
 const Node = { process: 'readonly', console: 'readonly', Buffer: 'readonly', AbortController: 'readonly',

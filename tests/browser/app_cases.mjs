@@ -168,12 +168,15 @@ export const AppCases = [
       assert.deepEqual(await driver.evaluate(() => [window.notReloaded, document.activeElement.id,
         document.getElementById('switch').textContent]), [true, 'line', 'Použít hned']);
       assert.equal(await versionShown(driver), first);
-      // The student's word: the new version, the typed line kept.
+      // The student's word: the new version, the typed line kept, and the
+      // number typed and not yet sent too.
+      await driver.type('#line', '42');
       await driver.click('#switch');
       await driver.waitFor(() => window.notReloaded === undefined && document.body.dataset.state === 'waiting');
       assert.equal(await versionShown(driver), '9.9.9');
       assert.deepEqual(await driver.evaluate(() => [...document.querySelectorAll('#transcript .echo')]
         .map((line) => line.textContent)), ['5']);
+      assert.equal(await driver.evaluate(() => document.getElementById('line').value), '42');
       await workerActive(driver, cacheOf(older));
       setting.app.down(true);
       await driver.open(`${setting.app.url}index.html`);
@@ -250,11 +253,26 @@ export const AppCases = [
       await driver.open(`${setting.app.url}navod.html`);
       const guide = await driver.evaluate(() => ({
         lang: document.documentElement.lang,
-        starts: document.querySelector('pre').textContent.slice(0, 200),
+        title: document.querySelector('h1').textContent,
+        chapters: [...document.querySelectorAll('h2')].map((heading) => heading.textContent),
+        contents: [...document.querySelectorAll('nav[aria-label] a')].map((link) => link.getAttribute('href')),
         links: [...document.querySelectorAll('a')].map((link) => link.getAttribute('href')),
+        // Each contents' link names a chapter of the page.
+        targets: [...document.querySelectorAll('nav[aria-label] a')].every((link) =>
+          document.getElementById(link.getAttribute('href').slice(1))?.tagName === 'H2'),
+        small: [...document.querySelectorAll('a')].filter((link) => {
+          const box = link.getBoundingClientRect();
+          return box.width < 24 || box.height < 24;
+        }).length,
       }));
+      // The guide's text, as its headings: the title and the eight chapters.
+      const text = readFileSync(join(here, '..', '..', 'doc', 'NAVOD.txt'), 'utf8').split('\n');
       assert.equal(guide.lang, 'cs');
-      assert.ok(guide.starts.startsWith(readFileSync(join(here, '..', '..', 'doc', 'NAVOD.txt'), 'utf8').slice(0, 60)));
+      assert.equal(guide.title, text[0]);
+      assert.deepEqual(guide.chapters, text.filter((line, i) => /^-+$/.test(text[i + 1] ?? '')));
+      assert.equal(guide.contents.length, 8);
+      assert.ok(guide.targets);
+      assert.equal(guide.small, 0, 'every link a target of at least 24 x 24 px');
       assert.ok(guide.links.includes('index.html') && guide.links.includes('soustava.txt'));
       // The example file as the app serves it, offline, opened in the app.
       await driver.open(`${setting.app.url}index.html`);

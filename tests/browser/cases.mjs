@@ -32,6 +32,7 @@ import {
   exampleResult,
 } from './support.mjs';
 import { AppCases } from './app_cases.mjs';
+import { LayoutCases } from './layout_cases.mjs';
 import { LoopCases } from './loop_cases.mjs';
 import { StateCases } from './state_cases.mjs';
 import { StepsCases } from './steps_cases.mjs';
@@ -691,4 +692,4 @@ const BasicCases = [
   },
 ];
 
-export const Cases = [...BasicCases, ...StateCases, ...TableCases, ...LoopCases, ...StepsCases, ...AppCases];
+export const Cases = [...BasicCases, ...StateCases, ...TableCases, ...LoopCases, ...StepsCases, ...AppCases, ...LayoutCases];

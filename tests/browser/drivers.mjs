@@ -3,7 +3,7 @@
 //   open(url), evaluate(fn, ...args), waitFor(fn, ...args), type(selector, text),
 //   enter(), typeLine(selector, text) (the text, then Enter), control(key), tab(), chord(modifier, key),
 //   press(key) (the arrows, Home, End, Escape, Backspace), click(selector), doubleClick(selector), upload(selector, path),
-//   requests() (what the page fetched, where the driver can tell), close()
+//   requests() (what the page fetched, where the driver can tell), resize(width, height) (the viewport), close()
 // Chromium and Firefox are driven by puppeteer-core (CDP and WebDriver
 // BiDi), WebKit (WebKitGTK's MiniBrowser, Safari's engine) by plain W3C
 // WebDriver over HTTP to WebKitWebDriver, under a virtual display.
@@ -105,6 +105,8 @@ function puppeteerDriver(browser, page, browserPid) {
       await input.uploadFile(path);
     },
     requests: () => requests,
+    // The page's viewport WIDTH x HEIGHT px; true once it is so.
+    resize: (width, height) => page.setViewport({ width, height }).then(() => true),
     async close() {
       await page.close();
     },
@@ -339,11 +341,31 @@ function webDriverSession(base, id) {
       await call('POST', at(`/element/${await find(selector)}/value`), { text: path });
     },
     requests: () => null,  // WebDriver tells no requests; the proxy and the page's own list do
+    // The page's viewport WIDTH x HEIGHT px: the window, less what the
+    // browser's own frame takes of it; false where the window cannot be
+    // made so small (MiniBrowser's toolbar holds it at least 447 px wide).
+    async resize(width, height) {
+      const inner = () => call('POST', at('/execute/sync'), { script: 'return [innerWidth, innerHeight]', args: [] });
+      let [w, h] = [width, height];
+      for (let attempt = 0; attempt < 3; ++attempt) {
+        await call('POST', at('/window/rect'), { width: w, height: h });
+        const [shownWidth, shownHeight] = await inner();
+        if (shownWidth === width && shownHeight === height) return true;
+        [w, h] = [w + width - shownWidth, h + height - shownHeight];
+      }
+      return false;
+    },
     async close() {
       // The session stays, for the next case, in the same tab: what the
-      // page kept in the tab's storage goes first.
-      await call('POST', at('/execute/sync'), { script: 'try { sessionStorage.clear(); } catch (e) {}', args: [] })
-        .catch(() => {});
+      // page kept in the tab's storage goes, and the page keeps nothing
+      // more as it is left.
+      await call('POST', at('/execute/sync'), {
+        script: `for (const [target, type] of [[window, 'beforeunload'], [window, 'pagehide'], [document, 'visibilitychange']]) {
+                   target.addEventListener(type, (event) => event.stopImmediatePropagation(), true);
+                 }
+                 try { sessionStorage.clear(); } catch (e) {}`,
+        args: [],
+      }).catch(() => {});
       await call('POST', at('/url'), { url: 'about:blank' });
     },
   };

@@ -3,12 +3,11 @@
 // case compares what the page shows and saves with the native program's
 // bytes where there is output.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 import {
-  bytesOf, expectRun, fieldValue, saved, shownOutput, statusText, transcript, waitForRead, waitUntilEnded,
+  bytesOf, expectRun, fieldValue, printed, saved, shownOutput, statusText, transcript, waitForRead, waitUntilEnded,
 } from './support.mjs';
 import { asPhone, chooseEndlessFile, expectFocusOn, openBeforeStart, startProgram, typeAll } from './state_cases.mjs';
 import { Full, cellValues, marks, openTable, pasteInto, setCells, tableInput } from './table_cases.mjs';
@@ -146,16 +145,15 @@ export const LoopCases = [
     },
   },
   {
-    name: 'printed, the table view: every column, the result and the transcript, on A4',
-    engines: ['chromium'],
+    name: 'printed, the table view: every column, the result and the transcript, on A4, no line over another',
+    engines: ['chromium', 'firefox'],
     async run(driver, setting) {
       await openTable(driver, setting);
       await pasteInto(driver, 0, `${Full.join('\n')}\n`);
       await driver.click('#compute');
       const result = await tableResult(driver);
-      const path = join(setting.scratch, 'tabulka.pdf');
-      writeFileSync(path, await driver.page.pdf({ format: 'A4', printBackground: false }));
-      const text = execFileSync('pdftotext', ['-layout', path, '-'], { encoding: 'utf8' });
+      const { text, overprinted } = await printed(driver, setting, 'tabulka.pdf');
+      assert.deepEqual(overprinted, [], 'no line printed over another');
       for (const header of ['x1', 'x5', 'x10', 'za rovnítkem']) assert.ok(text.includes(header), `no ${header}`);
       // The last row of the table whole, and the run's own lines.
       const lastRow = text.split('\n').find((line) => line.includes('10. řádek')) ?? '';

@@ -140,9 +140,11 @@ async function host(engine, state, pagePath, appFolder, nativeProgram, example, 
       const note = (await testCase.run(driver, { ...setting, scratch })) ?? '';
       const requests = driver.requests();
       if (requests) {
-        // (A link's fragment is the page's own: a browser sends none.)
+        // (A link's fragment is the page's own: a browser sends none. Firefox
+        // draws a list's bullets in a font of its own, from a data: address,
+        // which is no traffic either.)
         const others = requests.filter((request) => request.split('#')[0] !== url && request !== ServedUrl &&
-          !request.startsWith(proxy.app.url));
+          !request.startsWith(proxy.app.url) && !request.startsWith('data:font/'));
         if (others.length) throw new Error(`the page asked for ${others.join(', ')}`);
       }
       const fetched = await driver.evaluate(() => performance.getEntriesByType('resource').map((entry) => entry.name));

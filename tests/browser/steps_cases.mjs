@@ -5,13 +5,11 @@
 // the numbers and the rule written out here, and from the native
 // program's own lines.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { readFileSync, writeFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { readFileSync } from 'node:fs';
 
 import { asPhone, typeAll } from './state_cases.mjs';
 import {
-  bytesOf, expectNoViolation, statusText, waitForRead, waitUntilEnded,
+  bytesOf, expectNoViolation, printed, statusText, waitForRead, waitUntilEnded,
 } from './support.mjs';
 import { Full, cellValues, openTable, pasteInto, tableInput } from './table_cases.mjs';
 
@@ -171,25 +169,33 @@ export const StepsCases = [
     },
   },
   {
-    name: 'printed with Postup výpočtu open: the twenty rows, the subtotals and the result on A4',
-    engines: ['chromium'],
+    name: 'printed with Postup výpočtu open: the explanation alone, its coefficients whole on a page, the chosen term marked',
+    engines: ['chromium', 'firefox'],
     async run(driver, setting) {
       await driver.open(setting.url);
       await waitForRead(driver, 1);
       await driver.click('#example');
       await waitUntilEnded(driver);
       await openSteps(driver);
-      const path = join(setting.scratch, 'postup.pdf');
-      writeFileSync(path, await driver.page.pdf({ format: 'A4', printBackground: false }));
-      const text = execFileSync('pdftotext', ['-layout', path, '-'], { encoding: 'utf8' });
+      await driver.click('#term-2');
+      await driver.waitFor(() => document.getElementById('term-2').getAttribute('aria-selected') === 'true');
+      const { text, pages, overprinted } = await printed(driver, setting, 'postup.pdf');
+      assert.deepEqual(overprinted, [], 'no line printed over another');
       const numbers = example(setting);
+      // The coefficients, whole on the first page, and no term there.
+      for (let row = 1; row <= 10; ++row) assert.match(pages[0], new RegExp(`^\\s*${row}\\. řádek(\\s+-?\\d+){10}\\s*$`, 'm'), `row ${row}`);
+      assert.doesNotMatch(pages[0], /Člen|Činitelé/);
+      // Then the terms, the program's lines and the result.
       const lines = ownLines(setting.native(readFileSync(setting.example)).stdout.toString('latin1'));
-      for (const line of lines) assert.equal(text.split(line).length - 1 >= 2, true, `${line}: in the transcript and the steps`);
+      for (const line of lines) assert.ok(text.includes(line), `${line}: in the hand-out`);
       for (let index = 0; index < 20; ++index) {
-        const row = new RegExp(`^\\s*${index + 1} ?${index < 10 ? '\\+' : '−'}\\s`, 'm');
+        const row = new RegExp(`^\\s*(▶ )?${index + 1} ?${index < 10 ? '\\+' : '−'}\\s`, 'm');
         assert.match(text, row, `term ${index + 1}`);
         assert.ok(text.includes(String(BigInt.asIntN(32, exactOf(factorsOf(numbers, index))))), `product ${index + 1}`);
       }
+      // The chosen term marked by more than a colour; nothing but the explanation.
+      assert.match(text, /^\s*▶ 3 \+/m);
+      assert.doesNotMatch(text, /10 rovnic o 10ti neznamych|Program skončil/, 'the hand-out holds the explanation alone');
       assert.doesNotMatch(text, /Sdílet soustavu|Postup výpočtu/, 'no control printed');
     },
   },

@@ -167,3 +167,28 @@ export const progress = (driver) =>
       text: document.getElementById('read-amount').textContent };
   });
 
+// The page printed on A4 by the engine's own print (Chromium's and
+// Firefox's, through puppeteer), as the file NAME: its text, page by page,
+// and each pair of lines printed over each other (their boxes, as
+// pdftotext reads them, crossing by more than 2 pt both ways).
+export async function printed(driver, setting, name) {
+  const path = join(setting.scratch, name);
+  writeFileSync(path, await driver.page.pdf({ format: 'A4', printBackground: false }));
+  const text = execFileSync('pdftotext', ['-layout', path, '-'], { encoding: 'utf8' });
+  const layout = execFileSync('pdftotext', ['-bbox-layout', path, '-'], { encoding: 'utf8' });
+  const overprinted = [];
+  for (const [at, page] of layout.split('<page ').slice(1).entries()) {
+    const lines = [...page.matchAll(/<line xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^]*?)<\/line>/g)]
+      .map(([, x0, y0, x1, y1, words]) => ({ x0: +x0, y0: +y0, x1: +x1, y1: +y1,
+        text: [...words.matchAll(/>([^<]*)<\/word>/g)].map((word) => word[1]).join(' ') }));
+    lines.forEach((line, i) => {
+      for (const other of lines.slice(i + 1)) {
+        const across = Math.min(line.x1, other.x1) - Math.max(line.x0, other.x0);
+        const down = Math.min(line.y1, other.y1) - Math.max(line.y0, other.y0);
+        if (across > 2 && down > 2) overprinted.push(`page ${at + 1}: "${line.text}" over "${other.text}"`);
+      }
+    });
+  }
+  return { text, pages: text.split('\f'), overprinted };
+}
+

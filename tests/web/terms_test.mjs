@@ -76,6 +76,12 @@ test('what the page shows of a run: the numbers it read and its own last lines; 
   assert.equal(steps.result, 'Hlavni determinant je: 51948');
   const typo = await runOnLines(module, ['5', 'x']);
   assert.equal(stepsOf(typo.output.split('\r\n'), words), null);
+  // At the first pause the preview is there and the result not yet; at the
+  // last pause it is.
+  const first = await runOnLines(module, Systems.example.map(String), { untilWait: true });
+  assert.equal(stepsOf(first.output.split('\r\n'), words), null);
+  const last = await runOnLines(module, [...Systems.example.map(String), ''], { untilWait: true });
+  assert.equal(stepsOf(last.output.split('\r\n'), words).result, 'Hlavni determinant je: 51948');
   const terms = resultTerms(module, steps.numbers);
   assert.equal(termSaid(pageTexts(['cs']), terms[11]), 'Člen 12, odečítá se: 1. řádek x1 (1) krát 2. řádek x10 (2) krát ' +
     '3. řádek x9 (1) krát 4. řádek x8 (3) krát 5. řádek x7 (2) krát 6. řádek x6 (1) krát 7. řádek x5 (3) krát ' +

@@ -15,7 +15,7 @@ import { describe } from '../../web/model/view.mjs';
 const texts = pageTexts(['cs']);
 const Rule = '-'.repeat(70);
 const Words = { invalid: 'Invalid numeric input.', rule: Rule, between: '  ', equals: ' = ',
-  reportHead: 'Exception EInOutError in module rovnice' };
+  reportHead: 'Exception EInOutError in module rovnice', result: 'Hlavni determinant je: ' };
 const update = makeUpdate(texts, Words);
 const Greeting = ['10 rovnic o 10ti neznamych', '', '', 'Po stisknuti entru zadavej postupne z leva do prava bez neznamych',
   '', 'Prvni radek: '];
@@ -167,7 +167,8 @@ const Scenarios = [
       { type: 'linesJudged', run: 1, lines: ['5'], judged: [number(5)] }],
     check: ({ last, state }) => {
       assert.deepEqual(last, [{ type: 'ask', question: texts.replaceCells(1),
-        yes: { type: 'cellsTaken', placed: [{ index: 0, text: '5' }] }, no: { type: 'cellsKept' } }]);
+        yes: { type: 'cellsTaken', placed: [{ index: 0, text: '5' }], from: { kind: 'console', name: null } },
+        no: { type: 'cellsKept' } }]);
       assert.equal(state.table.cells[0], '9');
       assert.equal(update(state, last[0].yes).state.table.cells[0], '5');
       const kept = update(state, last[0].no);
@@ -236,7 +237,7 @@ const Scenarios = [
     check: ({ all }) => {
       const { kept } = ofType(all, 'keep').at(-1);
       assert.deepEqual({ ...kept, cells: kept.cells.slice(6, 8) }, { cells: ['', '$1F'], view: 'table', steps: false,
-        lines: [{ parts: ['5'], lineFeed: true }, { parts: ['6'], lineFeed: true }], ended: false,
+        lines: [{ parts: ['5'], lineFeed: true }, { parts: ['6'], lineFeed: true }], ended: false, field: [''],
         history: [['5'], ['6']] });
       const again = play([started(kept)]);
       assert.deepEqual(ofType(again.all, 'send').map((effect) => effect.parts), [['5'], ['6']]);
@@ -361,6 +362,78 @@ const Scenarios = [
       assert.equal(focused(all), 'cell-3');
     },
   },
+  // Every view of the one system.
+  {
+    what: 'a number typed and not sent is kept as the page is left or hidden, and stands in the field after a reload',
+    messages: [...typedRun('5'), { type: 'pageHidden', field: ['4'] }, { type: 'pageLeaving', field: ['42'] }],
+    check: ({ last }) => {
+      const [{ kept }] = ofType(last, 'keep');
+      assert.deepEqual(kept.field, ['42']);
+      const reloaded = play([started(kept)]);
+      assert.deepEqual(reloaded.state.field.parts, ['42']);
+      assert.deepEqual(reloaded.view.field.parts, ['42']);
+    },
+  },
+  {
+    what: 'a link opened over typed cells asks first; said no, the table stays as it was',
+    messages: [started(), ...tableWith({ 0: '9' }), { type: 'linkOpened', linked: { numbers: System } }],
+    check: ({ state, last }) => {
+      const [ask] = ofType(last, 'ask');
+      assert.equal(ask.question, texts.replaceByLink);
+      assert.equal(state.table.cells[0], '9');
+      assert.equal(ofType(last, 'unlink').length, 1);
+      const declined = update(state, { ...ask.no, at: 1e6 });
+      assert.equal(declined.state.table.cells[0], '9');
+      assert.deepEqual(said(declined.effects), [texts.linkDeclined]);
+      const taken = update(state, { ...ask.yes, at: 1e6 });
+      assert.deepEqual(taken.state.table.cells, System.map(String));
+      // Over cells that hold the link's own numbers, or none, nothing is asked.
+      const same = update(update(state, { type: 'cellEdited', index: 0, text: String(System[0]) }).state,
+        { type: 'linkOpened', linked: { numbers: System }, at: 1e6 });
+      assert.equal(ofType(same.effects, 'ask').length, 0);
+    },
+  },
+  {
+    what: "every run's numbers reach the table: Příklad's from its preview, said where they came from",
+    messages: [started(), greeting(1), waits(1), press('example'), resultOutput(2), ended(2, 0), press('table-toggle')],
+    check: ({ state, last }) => {
+      assert.deepEqual(state.table.cells, System.map(String));
+      assert.ok(said(last).some((text) => text.includes('Z příkladu se do tabulky přeneslo 110 čísel.')), said(last));
+      assert.equal(focused(last), 'cell-109');
+    },
+  },
+  {
+    what: "a table's result, and Postup výpočtu beside the table, are marked once the cells hold other numbers",
+    messages: [started(), greeting(1), waits(1), press('example'), resultOutput(2), ended(2, 0), press('table-toggle'),
+      judged(System.map((value, index) => ({ index, text: String(value), judgement: number(value) })))],
+    check: ({ state, view }) => {
+      assert.equal(view.steps.stale, false);
+      const edited = update(state, { type: 'cellEdited', index: 4, text: '77', at: 1e6 }).state;
+      assert.equal(describe(edited, texts).steps.stale, true);
+      // Back to the same number, judged: not stale again.
+      const back = update(update(edited, { type: 'cellEdited', index: 4, text: String(System[4]) }).state,
+        judged([{ index: 4, text: String(System[4]), judgement: number(System[4]) }])).state;
+      assert.equal(describe(back, texts).steps.stale, false);
+      // In the console, Postup výpočtu explains the run there: no mark.
+      const console = update(edited, press('table-toggle')).state;
+      assert.equal(describe(console, texts).steps.stale, false);
+    },
+  },
+  {
+    what: 'at the last pause, after the result: Postup výpočtu is there, and the status says Enter ends the run',
+    messages: [...typedRun(), resultOutput(1), waits(1)],
+    check: ({ state, view, all }) => {
+      assert.equal(state.steps.run, 1);
+      assert.deepEqual(ofType(all, 'explain'), [{ type: 'explain', run: 1, numbers: System }]);
+      assert.equal(view.controls['steps-toggle'].shown, true);
+      assert.equal(view.status, texts.waitingForEnd);
+      assert.ok(said(all).includes(texts.stepsReady));
+      // The end explains nothing again, and says nothing of it again.
+      const end = update(state, { ...ended(1, 0), at: 1e6 });
+      assert.equal(ofType(end.effects, 'explain').length, 0);
+      assert.ok(!said(end.effects).some((text) => text.includes(texts.stepsReady)));
+    },
+  },
   // Time as messages: what the focus left, and when it goes.
   {
     what: 'a control that goes with the focus stays unseen, and goes at the first key after 800 ms',
@@ -429,9 +502,10 @@ const Scenarios = [
     what: 'leaving the page asks first only where a reload would lose typed lines',
     messages: [...typedRun('5')],
     check: ({ state }) => {
-      assert.deepEqual(update(state, { type: 'pageLeaving' }).effects, []);
+      const leaving = { type: 'pageLeaving', field: [''] };
+      assert.deepEqual(ofType(update(state, leaving).effects, 'askBeforeLeaving'), []);
       const long = update(state, line('7'.repeat(300000))).state;
-      assert.deepEqual(update(long, { type: 'pageLeaving' }).effects, [{ type: 'askBeforeLeaving' }]);
+      assert.deepEqual(ofType(update(long, leaving).effects, 'askBeforeLeaving'), [{ type: 'askBeforeLeaving' }]);
     },
   },
   {

@@ -39,11 +39,12 @@ const file = { type: 'fileChosen', file: 'file-1', name: 'soustava.txt', size: 3
 const example = { type: 'pressed', id: 'example', parts: [''] };
 
 // What a state shows: the controls there (with the ones that can act
-// marked !), the row on a phone, the status, the field, the focus.
+// marked !, and but the guide's, which is always there), the row on a
+// phone, the status, the field, the focus.
 function shown({ state, focus }, words = texts) {
   const view = describe(state, words);
   const controls = Object.entries(view.controls)
-    .filter(([, control]) => control.shown)
+    .filter(([id, control]) => control.shown && id !== 'guide-toggle')
     .map(([id, control]) => `${control.enabled ? '!' : ''}${id}${['fix', 'table-toggle'].includes(id) ? `:${control.label}` : ''}`);
   const row = Object.entries(view.controls).filter(([, control]) => control.place === 'row').map(([id]) => id);
   return { controls, row, status: view.status, field: view.field.enabled, focus, reading: view.reading };
@@ -307,4 +308,18 @@ test('what a screen reader hears: a few lines whole, a burst as its count and la
     ['Program vypsal 9 řádků, poslední: Hlavni determinant je: 1', 'Program skončil s návratovým kódem 0.']);
   assert.deepEqual(message([], 'Program byl zastaven. Jeho dosavadní výstup zůstal.', texts),
     ['Program byl zastaven. Jeho dosavadní výstup zůstal.']);
+});
+
+test('the view: the guide, in the place of the views, opened and closed by its button, the focus with it', () => {
+  const guide = { type: 'pressed', id: 'guide-toggle', parts: [''] };
+  let { state, focus } = after(typed, waits, guide);
+  let view = describe(state, texts);
+  assert.equal(view.body.layout, 'guide');
+  assert.deepEqual([view.controls['guide-toggle'].expanded, view.controls['guide-toggle'].label], [true, 'Zavřít návod']);
+  assert.equal(focus, 'guide-view');
+  ({ state, focus } = after(typed, waits, guide, guide));
+  view = describe(state, texts);
+  assert.equal(view.body.layout, 'console');
+  assert.equal(view.controls['guide-toggle'].label, 'Návod');
+  assert.equal(focus, 'guide-toggle');
 });

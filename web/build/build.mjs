@@ -23,7 +23,7 @@ import { ControlOrder } from '../model/controls.mjs';
 import { programWords } from '../program/program_words.mjs';
 import { AppTexts } from '../texts/app.mjs';
 import { pageTexts } from '../texts/page.mjs';
-import { guidePage } from './guide.mjs';
+import { guideHtml, guidePage } from './guide.mjs';
 import { Icons, ThemeColour, iconPng } from './icons.mjs';
 import { scriptSource } from './policy.mjs';
 
@@ -106,7 +106,7 @@ const first = script('start/first.mjs');
 
 // The page, with HEAD at the end of its head, the console's SCRIPT, and
 // the policy's own sources for the app's files (OWN).
-function makePage({ script: consoleScript, head = '', own = [], guide, appSwitch = '' }) {
+function makePage({ script: consoleScript, head = '', own = [], guide, guideView = '', appSwitch = '' }) {
   const policy = [
     "default-src 'none'",
     `script-src ${sha256(first)} ${sha256(consoleScript)} ${scriptSource}`,
@@ -120,6 +120,7 @@ function makePage({ script: consoleScript, head = '', own = [], guide, appSwitch
     .replace('@HEAD@', () => head)
     .replace('@VERSION@', version)
     .replace('@GUIDE@', () => guide)
+    .replace('@GUIDEVIEW@', () => guideView)
     .replace(/@=(\w+)@/g, (placeholder, word) => {
       if (typeof firstWords[word] !== 'string') throw new Error(`page.html: ${placeholder} is none of the page's words`);
       return markupText(firstWords[word]);
@@ -139,10 +140,16 @@ function makePage({ script: consoleScript, head = '', own = [], guide, appSwitch
     .replace('@SCRIPT@', () => consoleScript);
 }
 
-// Where the guide is: for the single file, in every archive of the
-// release; for the app, a page of its own beside it.
+// The guide: for the single file, inside it in the place of the views,
+// in Czech, which its budget has room for (the English guide is
+// GUIDE.txt in every archive of the release); for the app, a page of its
+// own beside it in each language.
+const guideText = (language) => readFileSync(join(dirname(examplePath), language === 'cs' ? 'NAVOD.txt' : 'GUIDE.txt'), 'utf8');
+const { body: guideBody } = guideHtml(guideText('cs'), { prefix: 'navod', contents: firstWords.guideContents, level: 2 });
 const page = makePage({ script: script('start/main.mjs'),
-  guide: `<span id="guide">${markupText(firstWords.singleGuide)}</span>` });
+  guide: controlMarkup('guide-toggle', ' aria-expanded="false" aria-controls="guide-view"'),
+  guideView: `<section id="guide-view" lang="cs" tabindex="-1" aria-label="${markupText(firstWords.guideOpen)}" hidden>` +
+    `${guideBody}</section>` });
 mkdirSync(dirname(outputPath), { recursive: true });
 writeFileSync(outputPath, page);
 console.log(`${outputPath}: ${Buffer.byteLength(page)} bytes`);
@@ -179,10 +186,10 @@ if (appFolder) {
   }, null, 2)}\n`;
   // The guides, each a page of its own, and the example they name.
   const guides = {};
-  for (const [language, text] of [['cs', 'NAVOD.txt'], ['en', 'GUIDE.txt']]) {
+  for (const language of ['cs', 'en']) {
     const appWords = AppTexts[language];
-    guides[appWords.guideFile] = guidePage(readFileSync(join(dirname(examplePath), text), 'utf8'),
-      { lang: language, title: appWords.guideTitle, back: appWords.guideBack, example: appWords.guideExample });
+    guides[appWords.guideFile] = guidePage(guideText(language), { lang: language, title: appWords.guideTitle,
+      back: appWords.guideBack, example: appWords.guideExample, contents: appWords.guideContents });
   }
   const files = { 'index.html': appPage, 'manifest.webmanifest': manifest, ...guides,
     'soustava.txt': readFileSync(examplePath) };

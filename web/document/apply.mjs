@@ -80,13 +80,6 @@ export class Applier {
         button.setAttribute('aria-expanded', expanded);
       }
     }
-    // The menu's controls stand one above the other, the first on top.
-    shown.menu.forEach((id, i) => {
-      const slot = element(id).parentElement;
-      const place = String(shown.menu.length - 1 - i);
-      if (slot.style.getPropertyValue('--slot') !== place) slot.style.setProperty('--slot', place);
-    });
-    this.buttons.style.setProperty('--count', String(shown.menu.length));
     this.buttons.classList.toggle('open', shown.menuOpen);
   }
 
@@ -97,6 +90,9 @@ export class Applier {
     set(element('transcript'), 'hidden', inTable);
     set(element('entry'), 'hidden', inTable);
     set(element('table-view'), 'hidden', !inTable);
+    // (The single page's own guide.)
+    const guide = element('guide-view');
+    if (guide) set(guide, 'hidden', shown.body.layout !== 'guide');
     if (inTable && !this.table.built) {
       this.table.build();
       this.built = true;

@@ -46,6 +46,9 @@ export class StepsView {
     box.addEventListener('focusin', (event) => {
       if (event.target.matches('[role="listbox"]') && this.chosen === null && this.built) actions.chose(0);
     });
+    // The chosen term stays in view as the screen changes (a phone turned,
+    // its keyboard opened).
+    new ResizeObserver(() => this.reveal()).observe(box);
   }
 
   // STEPS: the view's ({ run, numbers, subtotals, result, terms, chosen }).
@@ -72,13 +75,17 @@ export class StepsView {
         `<span class="number" aria-hidden="true">${term.product}${exact}</span>` +
         `<span class="number" aria-hidden="true">${term.total}</span></div>${line}`;
     });
-    const head = texts.stepsColumns.map((name) => `<span>${markup(name)}</span>`).join('');
-    this.box.innerHTML = `<div class="grid-box"><table class="coefficients" aria-label="${markup(texts.stepsGrid)}">` +
+    const head = texts.stepsColumns.map((name, i) => `<span${i === 1 ? ' class="factors"' : ''}>${markup(name)}</span>`)
+      .join('');
+    // (The coefficients' box scrolls, and is no stop of Tab: some engines
+    // make a box that scrolls one.)
+    this.box.innerHTML = `<div class="grid-box" tabindex="-1"><table class="coefficients" ` +
+      `aria-label="${markup(texts.stepsGrid)}">` +
       `<tr><td></td>${range.map((column) => `<th>${markup(texts.columnName(column))}</th>`).join('')}</tr>` +
       `${rows.join('')}</table></div>` +
-      (options.length ? `<div class="terms-head" aria-hidden="true">${head}</div>` +
+      (options.length ? `<div class="terms-box" tabindex="-1"><div class="terms-head" aria-hidden="true">${head}</div>` +
         `<div id="terms" class="terms" role="listbox" tabindex="0" aria-label="${markup(texts.steps)}">` +
-        `${options.join('')}</div>` : '');
+        `${options.join('')}</div></div>` : '');
     // The program's own lines, as text.
     [...subtotals, result].forEach((text, i) => {
       const cell = this.box.querySelectorAll('.sum')[i];
@@ -106,18 +113,35 @@ export class StepsView {
     option.classList.add('in');
     list.setAttribute('aria-activedescendant', option.id);
     const cells = box.querySelectorAll('.coefficients td:not(:empty)');
-    const marked = terms[chosen].factors.map(({ row, column }) => cells[row * RowCount + column]);
-    for (const cell of marked) cell.classList.add('in');
+    for (const { row, column } of terms[chosen].factors) cells[row * RowCount + column].classList.add('in');
+    requestAnimationFrame(() => this.reveal());
+  }
+
+  // The chosen term's row in view in the terms' box, below the names of
+  // its columns, and the coefficients across to its cells; then, where the
+  // page is higher than the screen, the page scrolled so that both are in
+  // view.
+  reveal() {
+    const { box } = this;
+    const option = box.querySelector('[role="option"][aria-selected="true"]');
+    if (!option || box.hidden) return;
+    const marked = [...box.querySelectorAll('.coefficients td.in')];
     const grid = box.querySelector('.grid-box');
-    // The row and the coefficients in view: where these stay at the
-    // box's top, the row comes out from under them, and where the box is
-    // too low for that, the coefficients come into view.
-    requestAnimationFrame(() => {
-      option.scrollIntoView({ block: 'nearest' });
-      const under = grid.getBoundingClientRect().bottom - option.getBoundingClientRect().top;
-      if (getComputedStyle(grid).position !== 'sticky') grid.scrollIntoView({ block: 'nearest' });
-      else if (under > 0) box.scrollTop -= under;
-      grid.scrollLeft = Math.max(0, marked[0].offsetLeft - grid.clientWidth / 2);
-    });
+    const termsBox = box.querySelector('.terms-box');
+    const shown = option.getBoundingClientRect();
+    const below = box.querySelector('.terms-head').getBoundingClientRect().bottom;
+    const end = termsBox.getBoundingClientRect().top + termsBox.clientTop + termsBox.clientHeight;
+    if (shown.top < below) termsBox.scrollTop -= below - shown.top;
+    else if (shown.bottom > end) termsBox.scrollTop += Math.min(shown.bottom - end, shown.top - below);
+    const at = grid.getBoundingClientRect().left - grid.scrollLeft;
+    const left = Math.min(...marked.map((cell) => cell.getBoundingClientRect().left - at));
+    const right = Math.max(...marked.map((cell) => cell.getBoundingClientRect().right - at));
+    if (left < grid.scrollLeft || right > grid.scrollLeft + grid.clientWidth) {
+      grid.scrollLeft = Math.max(0, (left + right - grid.clientWidth) / 2);
+    }
+    const from = grid.getBoundingClientRect().top;
+    const to = option.getBoundingClientRect().bottom;
+    if (from < 0) window.scrollBy(0, from);
+    else if (to > window.innerHeight) window.scrollBy(0, Math.min(from, to - window.innerHeight));
   }
 }

@@ -21,8 +21,6 @@ export function showWords(texts, touch) {
       // (Of the app's own controls, the app's script sets the words.)
       if (element(id) && texts[word]) write(element(id), texts[word]);
     }
-    // Where the guide is, for the single file (the app's link is its own).
-    if (element('guide').tagName !== 'A') write(element('guide'), texts.singleGuide);
   }
   const showHelp = () => write(element('help'), touch.matches ? texts.touchHelp : texts.help);
   if (other || touch.matches) showHelp();

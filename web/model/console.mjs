@@ -2,12 +2,13 @@
 // field, its history and a typo's mending. Each case is
 // (state, message, context) -> { state, effects }, CONTEXT the page's
 // words (texts) and the program's own (words).
+import { CellCount, tableNumbers } from './grid.mjs';
 import { isEmptyLine } from './lines.mjs';
 import { continuation, endOf, fixOf, hasControlZ, isLive, isTyping, newRun } from './runs.mjs';
 import { endMessage, message } from './speech.mjs';
 import { focus, isRepeatedTap, keep, none, sameLine, say, then, withField } from './state.mjs';
 import { describeStatus } from './status.mjs';
-import { stepsOf } from './terms.mjs';
+import { previewOf, stepsOf } from './terms.mjs';
 
 const FileTextLimit = 1 << 20;  // a file's lines are given again by Fix up to this size
 
@@ -100,17 +101,47 @@ function wrote(state, stream, text) {
   return { ...state, transcript: { lines, open }, heard };
 }
 
+// The lines the program has written to its standard output, as shown.
+const outputLines = (state) =>
+  state.transcript.lines.filter((line) => line.kind === 'out').map((line) => line.text.replace(/\r$/, ''));
+
+// The numbers the current run read, once its preview shows them; else null.
+export function readNumbers(state, { words }) {
+  if (state.run?.numbers) return state.run.numbers;
+  const numbers = previewOf(outputLines(state), words);
+  return numbers?.length === CellCount && !numbers.some(Number.isNaN) ? numbers : null;
+}
+
+// Postup výpočtu of the current run, once its output holds the result:
+// at its last pause, or at its end. The terms are asked of the program's
+// code, and that it is ready is said, once.
+function explained(state, { texts, words }) {
+  const { run } = state;
+  if (state.steps?.run === run.id) return none(state);
+  const steps = stepsOf(outputLines(state), words);
+  if (steps === null) return none(state);
+  return { state: { ...state, steps: { run: run.id, ...steps, terms: null, chosen: null } },
+    effects: [{ type: 'explain', run: run.id, numbers: steps.numbers }, ...say([texts.stepsReady])] };
+}
+
 function runEnded(state, { code, given, last, lineStart, text, readFailure }, context) {
   const { texts, words } = context;
   const report = state.transcript.lines.filter((line) => line.kind === 'report').map((line) => line.text);
   const end = endOf(state.run, { code, last, lineStart, text, report }, words.invalid);
-  const run = { ...state.run, phase: 'ended', code, given: given ?? state.run.given, readFailure: readFailure ?? null, ...end };
-  const outs = state.transcript.lines.filter((line) => line.kind === 'out');
-  const steps = code === 0 ? stepsOf(outs.map((line) => line.text.replace(/\r$/, '')), words) : null;
-  let next = { ...state, run, heard: [], prompt: '', steps: steps && { run: run.id, ...steps, terms: null, chosen: null } };
-  const effects = steps ? [{ type: 'explain', run: run.id, numbers: steps.numbers }] : [];
+  // The numbers the program read, from its preview, which the table takes.
+  const run = { ...state.run, phase: 'ended', code, given: given ?? state.run.given, readFailure: readFailure ?? null,
+    numbers: readNumbers(state, context), ...end };
+  let next = { ...state, run, heard: [], prompt: '' };
+  const explaining = code === 0 ? explained(next, context) : none(next);
+  next = explaining.state;
+  const effects = [];
   if (run.fromTable) {
-    const table = { ...state.table, result: code === 0 ? outs[outs.length - 1]?.text ?? null : null };
+    const lines = outputLines(state);
+    // The result, with the numbers it was computed from: the preview's, or
+    // else what the program read in the cells.
+    const numbers = next.steps?.run === run.id ? next.steps.numbers : tableNumbers(state.table);
+    const result = code === 0 && lines.length ? { text: lines[lines.length - 1], numbers } : null;
+    const table = { ...state.table, result };
     if (run.cell !== null) {
       const judged = { ...table.judged, [run.cell]: { text: table.cells[run.cell], kind: 'malformed',
         reason: report[1] ?? '' } };
@@ -122,14 +153,13 @@ function runEnded(state, { code, given, last, lineStart, text, readFailure }, co
     }
     // A screen reader hears the result, or the cell, not the dialogue.
     const status = describeStatus(next, texts);
-    effects.push(...say(code === 0 && table.result ? [table.result, status] : [status]));
+    effects.push(...say(result ? [result.text, status] : [status]));
   } else {
     effects.push(focus(run.mend ? 'fix' : 'save'));
     effects.push(...say(endMessage(state.heard, report, describeStatus(next, texts), texts, words)));
   }
-  // Postup výpočtu is there once the result is.
-  if (next.steps) effects.push(...say([texts.stepsReady]));
-  return { state: next, effects };
+  // (Postup výpočtu ready said after how the run ended.)
+  return { state: next, effects: [...effects, ...explaining.effects] };
 }
 
 // Fix and Continue, and in the table its cell; TYPEDKEY, a key typed on
@@ -221,11 +251,13 @@ export const ConsoleCases = {
   // hears a description change on the field that has the focus, and says
   // it with the field when the focus comes to it: the prompt needs no
   // other way to be heard.
-  programWaits(state, { run }, { texts }) {
+  programWaits(state, { run }, context) {
     if (!current(state, run)) return none(state);
-    const parts = message(state.heard, null, texts);
-    return none({ ...state, run: { ...state.run, phase: 'waiting', waits: state.run.waits + 1 }, heard: [],
-      prompt: parts.length ? parts.join(' ') : state.prompt });
+    const parts = message(state.heard, null, context.texts);
+    const next = { ...state, run: { ...state.run, phase: 'waiting', waits: state.run.waits + 1 }, heard: [],
+      prompt: parts.length ? parts.join(' ') : state.prompt };
+    // At the last pause the result is drawn: Postup výpočtu is there.
+    return explained(next, context);
   },
   // A line taken: what the program wrote before it was heard when it
   // was typed, or, for lines given again (Opravit, Pokračovat), before.

@@ -25,8 +25,8 @@ export const isControl = (id) => id !== null && Object.hasOwn(ControlWords, id);
 // in turn: one of these always is.
 export const FocusFallbacks = ['field', 'fix', 'stop', 'save', 'again', 'compute', 'table-toggle', 'more-toggle'];
 
-// Each control of a state: { shown, enabled, label, place, expanded },
-// and the menu's controls in order; 'field' too, for the line field.
+// Each control of a state: { shown, enabled, label, place, expanded };
+// 'field' too, for the line field.
 // Asked of each state after every message and by the view: made once a
 // state, and never changed.
 const Made = new WeakMap();
@@ -64,6 +64,8 @@ function makeControls(state, texts) {
     // An app on a Home Screen has no browser's menu to print from.
     print: { shown: state.display.standalone, enabled: state.display.standalone },
     switch: { shown: state.app.ready !== null, enabled: state.app.ready !== null },
+    'guide-toggle': { shown: true, enabled: true, expanded: state.guideOpen,
+      label: state.guideOpen ? texts.guideClose : texts.guideOpen },
   };
   // On a narrow screen the row holds what a user needs next, and the
   // menu behind Další… the rest: after a run, Fix or Save with Run again,
@@ -78,10 +80,9 @@ function makeControls(state, texts) {
   else if (mendBy) row = ['fix', 'again'];
   else row = ['save', 'again'];
   const placed = ControlOrder.filter((id) => id !== 'more-toggle');
-  const menu = placed.filter((id) => !row.includes(id) && controls[id].shown);
   for (const id of placed) controls[id].place = row.includes(id) ? 'row' : 'menu';
   for (const [id, control] of Object.entries(controls)) control.label ??= texts[ControlWords[id]];
-  return { controls, menu, field: { shown: true, enabled: typing && !inTable } };
+  return { controls, field: { shown: true, enabled: typing && !inTable } };
 }
 
 // Whether a control (or 'field') is in sight and can act in a state's
@@ -130,6 +131,12 @@ function act(state, { id, parts = [''], typed = null }, context) {
     return state.view === 'table' ? compute(state, context) : none(state);
   case 'steps-toggle':
     return stepsToggled(state, { open: !state.stepsOpen });
+  case 'guide-toggle': {
+    // Opened, the guide takes the focus, which a screen reader reads from;
+    // closed, the focus goes back to its button.
+    const next = { ...state, guideOpen: !state.guideOpen };
+    return { state: next, effects: [focus(next.guideOpen ? 'guide-view' : 'guide-toggle')] };
+  }
   case 'share-link':
     return state.view === 'table' ? shareLink(state, context) : none(state);
   case 'save':

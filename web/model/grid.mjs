@@ -80,3 +80,39 @@ export function cellsOfLines(lines, judged) {
   }
   return cells;
 }
+
+// The numbers the program reads in the table, where it has said what it
+// reads in every cell and can read each: after a cell that ends the
+// input, 0s; else null.
+export function tableNumbers({ cells, judged }) {
+  const numbers = [];
+  let ended = false;
+  for (let index = 0; index < CellCount; ++index) {
+    const judgement = judged[index];
+    if (judgement?.text !== cells[index] || judgement.kind === 'malformed') return null;
+    numbers.push(ended || judgement.kind === 'empty' ? 0 : judgement.value);
+    ended ||= judgement.kind === 'ends';
+  }
+  return numbers;
+}
+
+// Whether the table holds NUMBERS now, as far as the program has said:
+// a cell not yet judged holds the number its text writes.
+export function holdsNumbers({ cells, judged }, numbers) {
+  let ended = false;
+  return [...Array(CellCount).keys()].every((index) => {
+    const judgement = judged[index];
+    const text = cells[index];
+    let value;
+    if (ended) value = 0;
+    else if (judgement?.text === text) {
+      if (judgement.kind === 'malformed') return false;
+      value = judgement.kind === 'empty' ? 0 : judgement.value;
+      ended = judgement.kind === 'ends';
+    } else {
+      value = text.trim() === '' ? 0 : text.trim();
+      return String(value) === String(numbers[index]);
+    }
+    return value === numbers[index];
+  });
+}

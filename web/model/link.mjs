@@ -5,7 +5,7 @@
 // 32 bits, with commas between them and nothing else. And the link's
 // decisions: Sdílet soustavu makes one of the table, and a link opened
 // fills the table.
-import { CellCount } from './grid.mjs';
+import { CellCount, tableNumbers } from './grid.mjs';
 import { cellName, focus, keep, none, say } from './state.mjs';
 import { AllCells, judgeAll, judgeCells } from './table.mjs';
 
@@ -47,15 +47,10 @@ function decoded(text) {
 export function shareLink(state, { texts }) {
   const judging = judgeAll(state, 'linkReady');
   if (judging) return judging;
-  const numbers = [];
-  let ended = false;
-  for (const index of AllCells) {
-    const judged = state.table.judged[index];
-    if (judged.kind === 'malformed') {
-      return { state, effects: [focus(`cell-${index}`), ...say([texts.linkMalformed(cellName(texts, index))])] };
-    }
-    numbers.push(ended || judged.kind === 'empty' ? 0 : judged.value);
-    ended ||= judged.kind === 'ends';
+  const numbers = tableNumbers(state.table);
+  if (numbers === null) {
+    const index = AllCells.find((cell) => state.table.judged[cell].kind === 'malformed');
+    return { state, effects: [focus(`cell-${index}`), ...say([texts.linkMalformed(cellName(texts, index))])] };
   }
   // The link goes to the clipboard, and stands in its field below, where
   // it is read only when the user goes to it: the focus stays.
@@ -66,6 +61,7 @@ export function shareLink(state, { texts }) {
 // A system from a link's fragment: the table filled with it, or a
 // sentence where the fragment holds none; the fragment goes either way,
 // so that a reload keeps what the user does with the table after it.
+// Where the table holds other numbers, the user is asked first.
 export function openLink(state, linked, { texts }) {
   const unlink = { type: 'unlink' };
   if (linked.refused) {
@@ -73,14 +69,25 @@ export function openLink(state, linked, { texts }) {
     return { state: { ...state, refusal }, effects: [unlink, ...say([refusal])] };
   }
   const cells = linked.numbers.map(String);
+  const others = state.table.cells.some((text, i) => text !== '' && text !== cells[i]);
+  if (others) {
+    return { state, effects: [unlink, { type: 'ask', question: texts.replaceByLink,
+      yes: { type: 'linkTaken', numbers: linked.numbers }, no: { type: 'linkDeclined' } }] };
+  }
+  return fillFromLink(state, cells, texts);
+}
+
+function fillFromLink(state, cells, texts) {
   const next = { ...state, view: 'table', menuOpen: false, table: { ...state.table, cells, judged: {}, result: null, note: null } };
   const judging = judgeCells(next, AllCells) ?? none(next);
   return { state: judging.state,
-    effects: [unlink, ...judging.effects, focus('cell-0'), ...say([texts.linkOpened]), keep(judging.state)] };
+    effects: [{ type: 'unlink' }, ...judging.effects, focus('cell-0'), ...say([texts.linkOpened]), keep(judging.state)] };
 }
 
 export const LinkCases = {
   linkOpened: (state, { linked }, context) => openLink(state, linked, context),
+  linkTaken: (state, { numbers }, { texts }) => fillFromLink(state, numbers.map(String), texts),
+  linkDeclined: (state, message, { texts }) => ({ state, effects: say([texts.linkDeclined]) }),
   linkReady: (state, message, context) => shareLink(state, context),
   linkCopied: (state, message, { texts }) => ({ state, effects: say([texts.linkCopied]) }),
   // Where the browser would not copy it, the user copies it from its field.

@@ -47,6 +47,7 @@ export function initialState({ drawn = [], prompt = '' } = {}) {
     // program's code has told them, the term chosen; whether it is open.
     steps: null,
     stepsOpen: false,
+    guideOpen: false,  // the guide, which the single page carries, in the place of the views
     address: '',  // the page's address, without a fragment
     link: null,  // the latest link made: { text, cells } of the cells it holds
     refusal: null,  // why a link opened filled no table, said in the status until the user goes on
@@ -107,6 +108,8 @@ export function keep(state) {
       steps: state.stepsOpen,
       lines: lines.map(({ parts, lineFeed }) => ({ parts: serial(parts), lineFeed })),
       ended: lines.length > 0 && run.endedByUser,
+      // What the field holds, not yet sent, as the page last heard of it.
+      field: serial(state.field.parts),
       history: state.history.lines.slice(-KeptHistory).filter((parts) => lineLength(parts) <= KeptLine).map(serial),
     },
   };

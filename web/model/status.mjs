@@ -19,7 +19,8 @@ function runStatus(state, texts) {
     if (!file) return texts.waiting;
     return run.fileName === null ? texts.running : texts.reading(run.fileName);
   case 'waiting':
-    return texts.waiting;
+    // At the last pause, after the result: Enter ends the run.
+    return state.steps?.run === run.id ? texts.waitingForEnd : texts.waiting;
   case 'stopped':
     return texts.stopped;
   case 'broken':

@@ -3,10 +3,11 @@
 // answers coming back as messages), the console's numbers carried into
 // it, and Spočítat, a typed run of its cells.
 import { CellCount, cellsOfLines, placeBlock, pastedRows, tableLines } from './grid.mjs';
-import { startRun } from './console.mjs';
+import { readNumbers, startRun } from './console.mjs';
 import { cellName, focus, keep, none, readText, say } from './state.mjs';
 
 export const AllCells = [...Array(CellCount).keys()];
+const Console = { kind: 'console', name: null };  // where typed numbers come from
 
 // What the program reads in the cells INDICES, asked of it for those
 // not judged and not asked already; THEN, the message that goes on once
@@ -57,12 +58,21 @@ function fillTable(state, { placed, taken, left }, { texts }, fileName = null) {
 // so far go into their cells, once the program has said what it reads
 // in each line; a cell that holds another number is replaced only when
 // the user agrees.
-// A keyboard's user hears once, as the table opens, how it computes.
-export function showTable(state, { texts }) {
+// A keyboard's user hears once, as the table opens, how it computes. The
+// numbers of the latest run that read any go into the table: those its
+// preview shows, or, before it, what the program reads in the lines typed.
+export function showTable(state, context) {
+  const { texts } = context;
   const next = { ...state, view: 'table', menuOpen: false };
   const { run } = state;
-  const lines = run !== null && run.kind === 'typed' && !run.fromTable ? run.lines : [];
   const keys = state.touch ? [] : say([texts.tableKeys]);
+  const read = run === null || run.fromTable ? null : readNumbers(state, context);
+  if (read !== null) {
+    const from = run.kind === 'typed' ? Console : { kind: run.kind, name: run.fileName };
+    const carried = carry(next, read.map(String), from, context);
+    return { state: carried.state, effects: [...keys, ...carried.effects, keep(carried.state)] };
+  }
+  const lines = run !== null && run.kind === 'typed' && !run.fromTable ? run.lines : [];
   if (lines.length === 0) return { state: next, effects: [focus('cell-0'), ...keys, keep(next)] };
   // The focus goes once, to where the console's numbers end, once the
   // program has said what it reads in them: a screen reader told of two
@@ -73,12 +83,29 @@ export function showTable(state, { texts }) {
   };
 }
 
-// The console's numbers in their cells, and how many were carried.
-function cellsTaken(state, { placed }, { texts }) {
+// A run's numbers in their cells (PLACED), and how many were carried,
+// from where (FROM, as texts.carried has it).
+function cellsTaken(state, { placed, from }, { texts }) {
   const filled = placeCells(state, placed);
   const judging = judgeCells(filled, placed.map(({ index }) => index)) ?? none(filled);
   return { state: judging.state, effects: [...judging.effects, focus(`cell-${Math.min(placed.length, CellCount - 1)}`),
-    ...say([texts.carried(placed.length)]), keep(judging.state)] };
+    ...say([texts.carried(placed.length, from)]), keep(judging.state)] };
+}
+
+// The texts FILLED (in the order the program reads them) into the table,
+// asked about first where it holds other numbers.
+function carry(state, filled, from, context) {
+  const placed = filled.map((text, index) => ({ index, text }));
+  if (filled.every((text, i) => state.table.cells[i] === text)) {
+    return { state, effects: [focus(`cell-${Math.min(filled.length, CellCount - 1)}`)] };
+  }
+  const differs = filled.some((text, i) => state.table.cells[i] !== '' && state.table.cells[i] !== text);
+  const yes = { type: 'cellsTaken', placed, from };
+  if (differs) {
+    return { state, effects: [{ type: 'ask', question: context.texts.replaceCells(filled.length), yes,
+      no: { type: 'cellsKept' } }] };
+  }
+  return cellsTaken(state, yes, context);
 }
 
 // Spočítat, once the program has said what it reads in every cell: a
@@ -121,19 +148,8 @@ export const TableCases = {
   // What the program reads in the console's typed LINES: the cells they
   // fill, asked about first where the table holds other numbers.
   linesJudged(state, { run, lines, judged }, context) {
-    const { texts } = context;
     if (state.run?.id !== run) return none(state);
-    const filled = cellsOfLines(lines, judged);
-    const placed = filled.map((text, index) => ({ index, text }));
-    if (filled.every((text, i) => state.table.cells[i] === text)) {
-      return { state, effects: [focus(`cell-${Math.min(filled.length, CellCount - 1)}`)] };
-    }
-    const differs = filled.some((text, i) => state.table.cells[i] !== '' && state.table.cells[i] !== text);
-    const yes = { type: 'cellsTaken', placed };
-    if (differs) {
-      return { state, effects: [{ type: 'ask', question: texts.replaceCells(filled.length), yes, no: { type: 'cellsKept' } }] };
-    }
-    return cellsTaken(state, yes, context);
+    return carry(state, cellsOfLines(lines, judged), Console, context);
   },
   cellsTaken,
   // The console's numbers not taken: the table as it was.

@@ -22,11 +22,13 @@ export function previewOf(lines, words) {
 
 // What Postup výpočtu shows of a run that reached its result, from its
 // output LINES: the numbers it read, and its own last lines, the six
-// subtotals, the rule under them and the result; null for another run.
+// subtotals, the rule under them and the result (which begins as the
+// program's WORDS.result); null for another run, or one short of it.
 export function stepsOf(lines, words) {
   const numbers = previewOf(lines, words);
   const written = lines.filter((line) => line !== '');
-  if (numbers === null || numbers.length !== CellCount || numbers.some(Number.isNaN) || written.length < 8) return null;
+  if (numbers === null || numbers.length !== CellCount || numbers.some(Number.isNaN) || written.length < 8 ||
+    !written[written.length - 1].startsWith(words.result)) return null;
   const last = written.slice(-8);
   return { numbers, subtotals: last.slice(0, 6), result: last[7] };
 }

@@ -19,7 +19,7 @@ import { FocusCases, followFocus } from './focus.mjs';
 import { CellCount } from './grid.mjs';
 import { LinkCases, openLink } from './link.mjs';
 import { SpeechCases, followSpeech } from './speech.mjs';
-import { asksBeforeLeaving, initialFocus, none, then, unserial } from './state.mjs';
+import { asksBeforeLeaving, initialFocus, keep, none, sameLine, then, unserial, withField } from './state.mjs';
 import { StepsCases } from './steps.mjs';
 import { TableCases } from './table.mjs';
 
@@ -43,6 +43,7 @@ const PageCases = {
       next = { ...next, history: { ...next.history, lines: (kept.history ?? []).map(unserial) } };
       ended = kept.ended === true;
       next = { ...next, stepsOpen: kept.steps === true };
+      if (Array.isArray(kept.field) && kept.field.length) next = withField(next, unserial(kept.field));
     }
     let result = startRun(next, { kind: 'typed', given }, context);
     if (ended && !result.state.run.endedByUser) result = then(result, endInput(result.state, ['']));
@@ -52,10 +53,23 @@ const PageCases = {
     return then(result, openLink(result.state, linked, context));
   },
   touchChanged: (state, { touch }) => none({ ...state, touch }),
-  // The page is about to be left: the browser asks first where that would
-  // lose what the tab's storage could not keep.
-  pageLeaving: (state) => ({ state, effects: asksBeforeLeaving(state) ? [{ type: 'askBeforeLeaving' }] : [] }),
+  // The page is about to be left, or hidden (a phone may end it then):
+  // what the field holds (FIELD, its parts) is kept with the rest; the
+  // browser asks first where leaving would lose what the tab's storage
+  // could not keep.
+  pageLeaving(state, { field }) {
+    const { state: next, effects } = keptDraft(state, field);
+    return { state: next, effects: [...effects, ...(asksBeforeLeaving(next) ? [{ type: 'askBeforeLeaving' }] : [])] };
+  },
+  pageHidden: (state, { field }) => keptDraft(state, field),
 };
+
+// What the field holds now (FIELD), kept where it is not what was kept.
+function keptDraft(state, field) {
+  if (sameLine(state.field.parts, field)) return none(state);
+  const next = { ...state, field: { ...state.field, parts: field } };
+  return { state: next, effects: [keep(next)] };
+}
 
 const Concerns = [PageCases, ConsoleCases, TableCases, StepsCases, LinkCases, AppCases, ControlCases, FocusCases,
   SpeechCases];

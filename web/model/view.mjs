@@ -8,12 +8,13 @@
 // page's markup from this too.
 import { FocusFallbacks, controlsOf } from './controls.mjs';
 import { describeStatus } from './status.mjs';
+import { holdsNumbers } from './grid.mjs';
 
 export { ControlOrder } from './controls.mjs';
 
 export function describe(state, texts) {
   const { run, table } = state;
-  const { menu, ...shown } = controlsOf(state, texts);
+  const shown = controlsOf(state, texts);
   // What went out of sight with the focus stays, able to act, until it
   // may go (focus.mjs): a control of the row unseen in its place, whose
   // place then stays empty a while (held).
@@ -37,10 +38,10 @@ export function describe(state, texts) {
       // How many cells the program has yet to say what it reads in.
       asked: String(Object.keys(table.asked).length),
       steps: state.steps !== null && state.stepsOpen ? 'open' : null,
+      // Which of the page's layouts (page.css) lays out the views shown.
+      layout: state.guideOpen ? 'guide' : `${state.view}${state.steps !== null && state.stepsOpen ? '-steps' : ''}`,
     },
     controls,
-    // Each control of the menu's place in it, counted from the top.
-    menu,
     menuOpen: state.menuOpen,
     field: { enabled: field.enabled, parts: state.field.parts, version: state.field.version },
     fieldContext: state.prompt,
@@ -51,7 +52,10 @@ export function describe(state, texts) {
     reading: reading(run, texts),
     transcript: state.transcript.lines,
     table: describeTable(table, texts),
-    steps: state.steps,
+    // Postup výpočtu explains the numbers it was computed from; beside a
+    // table that holds others now, it says so.
+    steps: state.steps && { ...state.steps,
+      stale: state.view === 'table' && !holdsNumbers(table, state.steps.numbers) },
     // The latest link, while the cells hold what it holds.
     link: state.link !== null && state.link.cells === table.cells ? state.link.text : null,
     fallbacks: FocusFallbacks,
@@ -92,5 +96,10 @@ function describeTable(table, texts) {
     if (text === '') mark = { kind: 'empty', text: texts.cellEmpty };
     return { text, mark };
   });
-  return { cells, result: table.result };
+  // A result beside the numbers it was computed from, or marked as the
+  // result of the numbers before a change.
+  const { result } = table;
+  const fresh = (numbers) => numbers === null || holdsNumbers(table, numbers);
+  const shown = result === null ? null : fresh(result.numbers) ? result.text : texts.resultStale(result.text);
+  return { cells, result: shown };
 }

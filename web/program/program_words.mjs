@@ -2,8 +2,9 @@
 // that no script of the page holds a text or a layout of the program's
 // output: the lines before its first read (the page's first frame draws
 // them), the rule above the preview and what stands between a row's
-// numbers, the line its report gives for a number it cannot read, and
-// its report's first line up to the position of the test that failed.
+// numbers, how its result line begins, the line its report gives for a
+// number it cannot read, and its report's first line up to the position
+// of the test that failed.
 // The build hands these to the page; the tests ask them the same way.
 import { runOnLines } from './judge.mjs';
 
@@ -22,6 +23,10 @@ export async function programWords(module) {
   const equals = row.slice(row.lastIndexOf('10') + 2, row.length - 2);
   const expected = `${Array.from({ length: 10 }, (_, i) => String(i + 1)).join(between)}${equals}11`;
   if (row !== expected || between === '' || equals === '') throw new Error(`a preview row the page cannot read: ${row}`);
+  // Its last line, the result, up to the number: what tells the result.
+  const written = lines.filter((line) => line !== '');
+  const result = /^(.*\D)-?\d+$/.exec(written[written.length - 1])?.[1];
+  if (!result) throw new Error(`a result line the page cannot read: ${written[written.length - 1]}`);
   const typo = await runOnLines(module, ['x']);
   const [reported, invalid] = typo.report.split('\r\n');
   if (typo.code !== 1 || !invalid) throw new Error('the program does not report a malformed number');
@@ -36,5 +41,6 @@ export async function programWords(module) {
     equals,
     invalid,
     reportHead: reported.slice(0, position),
+    result,
   };
 }

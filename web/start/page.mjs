@@ -118,7 +118,7 @@ export function startPage({ compiled, exampleText, texts, words, early, app = nu
     if (file) user({ type: 'fileChosen', file: runner.fileId(file), name: file.name, size: file.size });
   };
   bindControls(user, fieldParts, dispatch);
-  bindPage(user, choose);
+  bindPage(user, choose, fieldParts);
   if (app !== null) app.bind(dispatch);
   // The link, come to, stands selected, to copy.
   element('link').addEventListener('focus', (event) => event.target.select());
@@ -173,7 +173,7 @@ function bindControls(user, fieldParts, dispatch) {
     user({ type: 'pressed', id, parts: fieldParts(), tap: tapOf(event) });
   });
   for (const id of ['fix', 'stop', 'save', 'again', 'table-toggle', 'end', 'open', 'example', 'save-input', 'compute',
-    'more-toggle', 'print', 'switch', 'share-link', 'steps-toggle']) on(id);
+    'more-toggle', 'print', 'switch', 'share-link', 'steps-toggle', 'guide-toggle']) on(id);
   element('fix').addEventListener('keydown', (event) => {
     if (event.key.length !== 1 || event.ctrlKey || event.metaKey || event.altKey || event.key === ' ') return;
     event.preventDefault();
@@ -187,7 +187,7 @@ function bindControls(user, fieldParts, dispatch) {
 
 // The rest of the page: the menu's dismissal, a dropped file, a phone's
 // screen, and the question before a reload that would lose lines.
-function bindPage(user, choose) {
+function bindPage(user, choose, fieldParts) {
   const menu = document.querySelector('.buttons');
   document.addEventListener('keydown', (event) => {
     if (event.key === 'Escape') user({ type: 'menuDismissed', toToggle: true });
@@ -212,7 +212,12 @@ function bindPage(user, choose) {
   if (touch.matches) touchChanged();
   const narrow = window.matchMedia(NarrowScreen);
   narrow.addEventListener?.('change', () => user({ type: 'screenChanged', narrow: narrow.matches }));
-  window.addEventListener('beforeunload', (event) => user({ type: 'pageLeaving' }, event));
+  window.addEventListener('beforeunload', (event) => user({ type: 'pageLeaving', field: fieldParts() }, event));
+  const hidden = () => user({ type: 'pageHidden', field: fieldParts() });
+  window.addEventListener('pagehide', hidden);
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden') hidden();
+  });
   // The screen's height as the browser shows it, above any on-screen
   // keyboard, so that the field at the bottom stays in view, and the
   // focused control with it after every change of size.

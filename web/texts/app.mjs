@@ -8,6 +8,7 @@ export const AppTexts = {
     guideTitle: 'rovnice: návod',
     guideBack: 'Zpět k programu',
     guideExample: 'Příklad: soustava.txt',
+    guideContents: 'Obsah',
     appReady: (version) => `Je připravena nová verze ${version}: použije se při příštím otevření.`,
     appSwitch: 'Použít hned',
     appGone: 'Tato adresa už aplikaci nenabízí: server na ní nemá soubor sw.js. Aplikace běží dál ze souborů, ' +
@@ -19,6 +20,7 @@ export const AppTexts = {
     guideTitle: 'rovnice: guide',
     guideBack: 'Back to the program',
     guideExample: 'The example: soustava.txt',
+    guideContents: 'Contents',
     appReady: (version) => `A new version, ${version}, is ready: it is used the next time the app opens.`,
     appSwitch: 'Use it now',
     appGone: 'This address offers the app no more: the server has no file sw.js there. The app runs on from the ' +

@@ -42,6 +42,7 @@ const Czech = {
     'a Pokračovat v něm pokračuje. Po překlepu vrátí Opravit všechny vstupy před ním.',
   running: 'Program běží.',
   waiting: 'Program čeká na vstup.',
+  waitingForEnd: 'Program vypsal výsledek a čeká na Enter, kterým skončí.',
   reading: (name) => `Program čte soubor ${name}.`,
   readAmount: (done, total) => `${mebibytes(done, 'cs')} MiB z ${mebibytes(total, 'cs')} MiB`,
   ended: (code) => `${endedCs(code)}.`,
@@ -79,11 +80,14 @@ const Czech = {
     `${fileName ? `Ze souboru ${fileName}` : 'Vloženo'}: ${taken} ${cs(taken, 'číslo', 'čísla', 'čísel')}` +
     `${left ? `; ${left} se do tabulky ${cs(left, 'nevešlo a zůstalo', 'nevešla a zůstala', 'nevešlo a zůstalo')} ` +
       'stranou' : ''}.`,
-  carried: (count) => `Z konzole se do tabulky ${cs(count, 'přeneslo', 'přenesla', 'přeneslo')} ${count} ` +
-    `${cs(count, 'číslo', 'čísla', 'čísel')}.`,
+  // FROM: { kind: 'console', 'example' or 'file', name } where they came from.
+  carried: (count, from) => `${{ console: 'Z konzole', example: 'Z příkladu' }[from.kind] ?? `Ze souboru ${from.name}`} ` +
+    `se do tabulky ${cs(count, 'přeneslo', 'přenesla', 'přeneslo')} ${count} ${cs(count, 'číslo', 'čísla', 'čísel')}.`,
   stopped: 'Program byl zastaven. Jeho dosavadní výstup zůstal.',
   print: 'Tisk',
-  singleGuide: 'návod: NAVOD.txt v každém archivu vydání',
+  guideOpen: 'Návod',
+  guideClose: 'Zavřít návod',
+  guideContents: 'Obsah',
   cut: (count) => ` … a ${cs(count, 'další', 'další', 'dalších')} ${count.toLocaleString('cs')} ` +
     `${cs(count, 'znak', 'znaky', 'znaků')}`,
   broken: (what) => `Program nelze spustit: ${what}`,
@@ -102,6 +106,10 @@ const Czech = {
     `nese ${count} ${cs(count, 'číslo', 'čísla', 'čísel')}`}. Tabulka se nevyplnila.`,
   linkOpened: 'Tabulka je vyplněná soustavou z odkazu.',
   linkCopied: 'Odkaz je ve schránce.',
+  replaceByLink: 'Tabulka už obsahuje jiná čísla. Nahradit je soustavou z odkazu?',
+  linkDeclined: 'Tabulka zůstala, jak byla; soustava z odkazu se do ní nedala.',
+  resultStale: (result) => `${result} (čísel před změnou; Spočítat spočítá nová)`,
+  stepsStale: 'Postup výpočtu ukazuje čísla, z nichž program počítal; tabulka teď obsahuje jiná.',
   linkNotCopied: 'Odkaz se do schránky nedostal; zkopírujte ho z pole Odkaz na soustavu pod tabulkou.',
   tableKeys: 'Ctrl+Enter v kterékoli buňce spočítá soustavu.',
   stepsReady: 'Postup výpočtu je připravený.',
@@ -134,6 +142,7 @@ const English = {
     'and Continue goes on with it. After a typing mistake, Fix gives back every input before it.',
   running: 'The program is running.',
   waiting: 'The program waits for input.',
+  waitingForEnd: 'The program has written its result and waits for Enter, which ends it.',
   reading: (name) => `The program reads the file ${name}.`,
   readAmount: (done, total) => `${mebibytes(done, 'en')} MiB of ${mebibytes(total, 'en')} MiB`,
   ended: (code) => `${endedEn(code)}.`,
@@ -170,10 +179,13 @@ const English = {
   tableNote: ({ taken, left, fileName }) =>
     `${fileName ? `From the file ${fileName}` : 'Pasted'}: ${taken} ${en(taken, 'number', 'numbers')}` +
     `${left ? `; ${left} did not fit into the table and ${en(left, 'was', 'were')} left out` : ''}.`,
-  carried: (count) => `The console handed ${count} ${en(count, 'number', 'numbers')} to the table.`,
+  carried: (count, from) => `${{ console: 'The console', example: 'The example' }[from.kind] ?? `The file ${from.name}`} ` +
+    `handed ${count} ${en(count, 'number', 'numbers')} to the table.`,
   stopped: 'The program was stopped. Its output so far is kept.',
   print: 'Print',
-  singleGuide: 'guide: GUIDE.txt in every archive of the release',
+  guideOpen: 'Guide (in Czech; GUIDE.txt in the archives)',
+  guideClose: 'Close the guide',
+  guideContents: 'Contents',
   cut: (count) => ` … and ${count.toLocaleString('en')} more ${en(count, 'character', 'characters')}`,
   broken: (what) => `The program cannot start: ${what}`,
   steps: 'How it was computed',
@@ -191,6 +203,10 @@ const English = {
     `it holds ${count} ${en(count, 'number', 'numbers')}`}. The table was not filled.`,
   linkOpened: 'The table holds the system from the link.',
   linkCopied: 'The link is on the clipboard.',
+  replaceByLink: 'The table holds other numbers already. Replace them with the system from the link?',
+  linkDeclined: 'The table stays as it was; the system from the link did not go into it.',
+  resultStale: (result) => `${result} (of the numbers before the change; Compute computes the new ones)`,
+  stepsStale: 'How it was computed shows the numbers the program computed from; the table holds others now.',
   linkNotCopied: 'The link did not reach the clipboard; copy it from the field Link to the system below the table.',
   tableKeys: 'Ctrl+Enter in any cell computes the system.',
   stepsReady: 'How it was computed is ready.',
