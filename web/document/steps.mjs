@@ -41,10 +41,20 @@ export class StepsView {
       event.preventDefault();
       actions.chose(to);
     });
-    // The choice follows the focus: a list come to with none chosen
-    // chooses its first term.
+    // The choice follows the focus: a list come to by the keyboard with
+    // none chosen chooses its first term (one come to by a pointer chooses
+    // what it points at, and nothing moves under it before).
+    let pointing = false;
+    box.addEventListener('pointerdown', () => {
+      pointing = true;
+    });
+    for (const type of ['click', 'keydown', 'focusout']) {
+      box.addEventListener(type, () => {
+        pointing = false;
+      }, true);
+    }
     box.addEventListener('focusin', (event) => {
-      if (event.target.matches('[role="listbox"]') && this.chosen === null && this.built) actions.chose(0);
+      if (event.target.matches('[role="listbox"]') && this.chosen === null && this.built && !pointing) actions.chose(0);
     });
     // The chosen term stays in view as the screen changes (a phone turned,
     // its keyboard opened).
