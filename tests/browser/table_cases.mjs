@@ -15,9 +15,8 @@ export const cellValues = (driver) =>
 export const marks = (driver) =>
   driver.evaluate(() => [...document.querySelectorAll('#table-box input')].map((cell) => ({
     invalid: cell.getAttribute('aria-invalid'),
-    mark: [...document.getElementById(cell.getAttribute('aria-describedby')).childNodes]
-      .filter((node) => node.nodeType === Node.TEXT_NODE || node.getAttribute('aria-hidden') !== 'true')
-      .map((node) => node.textContent).join(''),
+    // A description is all the text it points to, hidden parts included.
+    mark: document.getElementById(cell.getAttribute('aria-describedby')).textContent,
   })));
 
 export async function openTable(driver, setting) {

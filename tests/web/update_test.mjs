@@ -111,6 +111,18 @@ const Scenarios = [
     },
   },
   {
+    what: 'a cell left that the program cannot read is marked as a screen reader is told of it, not before',
+    messages: [...typedRun(), ...tableWith({ 12: '1,5' }), { type: 'focused', target: 'cell-13', at: 20000 },
+      { ...judged([{ index: 12, text: '1,5', judgement: { kind: 'malformed', reason: 'Invalid numeric input.' } }], true),
+        at: 20100 }],
+    check: ({ state }) => {
+      assert.equal(describe(state, texts).table.cells[12].mark, null, 'while the focus settles on the next cell');
+      const told = update(state, { type: 'speechDue', at: 20400 });
+      assert.deepEqual(said(told.effects), ['2. řádek, x2: Program to nepřečte jako číslo: Invalid numeric input.']);
+      assert.equal(describe(told.state, texts).table.cells[12].mark.kind, 'malformed');
+    },
+  },
+  {
     what: "a cell's words wait while the focus moves, and are taken back once the cell is changed before they are said",
     messages: [...typedRun(), ...tableWith({ 12: '1,5' }), { type: 'focused', target: 'cell-13', at: 20000 },
       judged([{ index: 12, text: '1,5', judgement: { kind: 'malformed', reason: 'Invalid numeric input.' } }], true),
@@ -119,6 +131,7 @@ const Scenarios = [
     check: ({ all, state }) => {
       const timer = ofType(all, 'timer').find((effect) => effect.message.type === 'speechDue');
       assert.equal(timer.milliseconds, 300, 'until the focus has stood 400 ms');
+      assert.equal(describe(state, texts).table.cells[12].mark, null);
       assert.deepEqual(said(all), [texts.tableKeys], 'what the table opening said, and nothing of the cell');
       assert.deepEqual(state.speech.waiting, []);
     },

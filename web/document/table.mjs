@@ -81,11 +81,16 @@ export class TableView {
     zero.className = 'zero';
     zero.setAttribute('aria-hidden', 'true');
     zero.textContent = '0';
-    // The mark is the field's description, which a screen reader says
-    // with the field; as text of the cell it would say it once more.
+    // The mark's words are the field's description, which a screen
+    // reader says with the field; as text of the cell it would say them
+    // once more. Its sign is only for the eye.
     const mark = document.createElement('span');
-    mark.id = `cell-mark-${index}`;
     mark.setAttribute('aria-hidden', 'true');
+    const sign = document.createElement('span');
+    sign.className = 'sign';
+    const words = document.createElement('span');
+    words.id = `cell-mark-${index}`;
+    mark.append(sign, words);
     cell.append(field, zero, mark);
     field.addEventListener('input', () => actions.changed(index, field.value));
     field.addEventListener('change', () => actions.left(index));
@@ -141,16 +146,10 @@ export class TableView {
       if (field.value !== cell.text) field.value = cell.text;
       field.parentElement.classList.toggle('empty', cell.text === '');
       const mark = this.marks[index];
-      const sign = Signs[cell.mark?.kind];
-      if (sign) {
-        const shown = document.createElement('span');
-        shown.className = 'sign';
-        shown.setAttribute('aria-hidden', 'true');
-        shown.textContent = sign;
-        mark.replaceChildren(shown, cell.mark.text);
-      } else {
-        mark.textContent = cell.mark?.text ?? '';
-      }
+      const [sign, words] = mark.children;
+      sign.textContent = Signs[cell.mark?.kind] ?? '';
+      sign.hidden = sign.textContent === '';
+      words.textContent = cell.mark?.text ?? '';
       mark.className = cell.mark === null ? '' : `mark ${cell.mark.kind}${cell.mark.kind === 'empty' ? ' unseen' : ''}`;
       if (cell.mark?.kind === 'malformed') field.setAttribute('aria-invalid', 'true');
       else field.removeAttribute('aria-invalid');

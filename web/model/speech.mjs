@@ -10,6 +10,7 @@
 // move of the focus, or just before a key is let go, so a message waits
 // until the focus has stood and the keys have rested for a moment;
 // messages that meet while one waits go together.
+import { marksSaid } from './grid.mjs';
 import { none } from './state.mjs';
 
 const BurstLines = 6;  // more lines than this are said as their count and the last
@@ -52,7 +53,8 @@ function tell(state, at) {
   }
   const text = speech.waiting.map((part) => part.text).join(' ');
   const spoken = speech.spoken + 1;
-  return { state: { ...state, speech: { waiting: [], timer: false, spoken } },
+  const table = marksSaid(state.table, speech.waiting.map((part) => part.about));
+  return { state: { ...state, table, speech: { waiting: [], timer: false, spoken } },
     effects: [{ type: 'speak', text }, { type: 'timer', milliseconds: HeardMilliseconds, message: { type: 'speechHeard', spoken } }] };
 }
 

@@ -120,7 +120,9 @@ export const TableCases = {
   },
   cellEdited(state, { index, text }) {
     if (state.table.cells[index] === text) return none(state);
-    const next = placeCells(state, [{ index, text }], { note: null });
+    const unmarked = { ...state.table.unmarked };
+    delete unmarked[index];
+    const next = placeCells(state, [{ index, text }], { note: null, unmarked });
     return { state: next, effects: [{ type: 'unsay', about: `cell-${index}` }, keep(next)] };
   },
   // A cell left: what the program reads in it is asked, and a text it
@@ -131,19 +133,25 @@ export const TableCases = {
   cellsPasted(state, { index, text }, context) {
     return fillTable(state, placeBlock(pastedRows(text), index), context);
   },
+  // What the program reads in cells. A cell left that it cannot read is
+  // said, and marked as it is said: a screen reader that heard of the
+  // mark on the cell the focus just left, before it heard of the focus's
+  // move, would tell of that cell once more.
   cellsJudged(state, { results, announce = false }, { texts }) {
     const judged = { ...state.table.judged };
     const asked = { ...state.table.asked };
+    const unmarked = { ...state.table.unmarked };
     const said = [];
     for (const { index, text, judgement } of results) {
       if (asked[index] === text) delete asked[index];
       if (state.table.cells[index] !== text) continue;
       judged[index] = { text, ...judgement };
       if (announce && judgement.kind === 'malformed') {
+        unmarked[index] = text;
         said.push(...say([`${cellName(texts, index)}: ${texts.cellMalformed(judgement.reason)}`], { about: `cell-${index}` }));
       }
     }
-    return { state: { ...state, table: { ...state.table, judged, asked } }, effects: said };
+    return { state: { ...state, table: { ...state.table, judged, asked, unmarked } }, effects: said };
   },
   // What the program reads in the console's typed LINES: the cells they
   // fill, asked about first where the table holds other numbers.

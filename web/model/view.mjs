@@ -87,7 +87,7 @@ function describeTable(table, texts) {
   const cells = table.cells.map((text, index) => {
     const judged = table.judged[index];
     let mark = null;
-    if (judged && judged.text === text) {
+    if (judged && judged.text === text && table.unmarked[index] !== text) {
       if (judged.kind === 'malformed') mark = { kind: 'malformed', text: texts.cellMalformed(judged.reason) };
       else if (judged.kind === 'ends') mark = { kind: 'note', text: texts.cellEnds(judged.value) };
       else if (judged.kind === 'number' && String(judged.value) !== text) mark = { kind: 'note', text: texts.cellReads(judged.value) };
