@@ -15,6 +15,7 @@ import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
+import { markupText } from '../document/dom.mjs';
 import { NarrowScreen } from '../document/screen.mjs';
 import { describe } from '../model/view.mjs';
 import { message } from '../model/speech.mjs';
@@ -56,8 +57,6 @@ if (!readFileSync(join(web, 'document/page.css'), 'utf8').includes(`@media ${Nar
 // out what it shows. The app's name is the Czech title too.
 const firstWords = pageTexts(['cs']);
 
-// TEXT as it stands in markup.
-const markupText = (text) => text.replace(/[&<>"]/g, (character) => `&#${character.charCodeAt(0)};`);
 // DATA as JSON inside a data block, where no '<' may close it.
 const dataBlock = (data) => JSON.stringify(data).replace(/</g, '\\u003c');
 

@@ -9,7 +9,7 @@
 // own that starts with a capital and ends in no stop.
 import { createHash } from 'node:crypto';
 
-const markupText = (text) => text.replace(/[&<>"]/g, (character) => `&#${character.charCodeAt(0)};`);
+import { markupText } from '../document/dom.mjs';
 
 // The blocks of TEXT, each { kind, lines }.
 function blocks(text) {

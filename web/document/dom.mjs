@@ -3,6 +3,9 @@ import { ControlZMark } from '../model/lines.mjs';
 
 export const element = (id) => document.getElementById(id);
 
+// TEXT as it stands in markup, an attribute's value too.
+export const markupText = (text) => String(text).replace(/[&<>"]/g, (character) => `&#${character.charCodeAt(0)};`);
+
 // Writes TEXT into NODE where it differs, so that a change is made (and
 // a screen reader told of it) only once.
 export const write = (node, text) => {

@@ -12,12 +12,10 @@
 // row by a shade and a frame: not by colour alone. The markup is made of
 // numbers and the page's own words; the program's lines go in as text.
 import { ColumnCount, RowCount } from '../model/grid.mjs';
+import { markupText as markup } from './dom.mjs';
 import { SubtotalEvery, TermCount, termSaid } from '../model/terms.mjs';
 
 const Steps = { ArrowDown: 1, ArrowRight: 1, ArrowUp: -1, ArrowLeft: -1 };
-
-// TEXT as it stands in markup.
-const markup = (text) => String(text).replace(/[&<>"]/g, (character) => `&#${character.charCodeAt(0)};`);
 
 export class StepsView {
   // actions: { chose(index) }

@@ -85,13 +85,17 @@ function makeControls(state, texts) {
   return { controls, field: { shown: true, enabled: typing && !inTable } };
 }
 
+// Whether a control of a state is out of sight: not shown, or behind a
+// closed Další… on a narrow screen.
+export const outOfSight = (state, control) =>
+  !control.shown || (state.display.narrow && control.place === 'menu' && !state.menuOpen);
+
 // Whether a control (or 'field') is in sight and can act in a state's
-// CONTROLS: behind a closed Další… on a narrow screen it is not.
+// CONTROLS.
 export function inSight(state, { controls, field }, id) {
   const control = id === 'field' ? field : controls[id];
   if (!control) return true;  // a cell, a term, the link: the views' own
-  if (!control.shown || !control.enabled) return false;
-  return !(state.display.narrow && control.place === 'menu' && !state.menuOpen);
+  return control.enabled && !outOfSight(state, control);
 }
 
 // What Save the input saves: what the view in front of the user holds.

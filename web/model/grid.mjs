@@ -81,16 +81,6 @@ export function cellsOfLines(lines, judged) {
   return cells;
 }
 
-// The table once what was said ABOUT cells ('cell-N') is said: their
-// marks show.
-export function marksSaid(table, about) {
-  const cells = about.filter((name) => name?.startsWith('cell-')).map((name) => Number(name.slice(5)));
-  if (!cells.some((index) => index in table.unmarked)) return table;
-  const unmarked = { ...table.unmarked };
-  for (const index of cells) delete unmarked[index];
-  return { ...table, unmarked };
-}
-
 // The numbers the program reads in the table, where it has said what it
 // reads in every cell and can read each: after a cell that ends the
 // input, 0s; else null.

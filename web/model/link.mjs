@@ -7,7 +7,7 @@
 // fills the table.
 import { CellCount, tableNumbers } from './grid.mjs';
 import { cellName, focus, keep, none, say } from './state.mjs';
-import { AllCells, judgeAll, judgeCells } from './table.mjs';
+import { AllCells, judgeAll, judgeCells, replacesOthers } from './table.mjs';
 
 const LinkKey = 'soustava=';
 const Int32 = /^(0|-?[1-9]\d{0,9})$/;
@@ -69,19 +69,18 @@ export function openLink(state, linked, { texts }) {
     return { state: { ...state, refusal }, effects: [unlink, ...say([refusal])] };
   }
   const cells = linked.numbers.map(String);
-  const others = state.table.cells.some((text, i) => text !== '' && text !== cells[i]);
-  if (others) {
+  if (replacesOthers(state.table, cells)) {
     return { state, effects: [unlink, { type: 'ask', question: texts.replaceByLink,
       yes: { type: 'linkTaken', numbers: linked.numbers }, no: { type: 'linkDeclined' } }] };
   }
-  return fillFromLink(state, cells, texts);
+  const filled = fillFromLink(state, cells, texts);
+  return { state: filled.state, effects: [unlink, ...filled.effects] };
 }
 
 function fillFromLink(state, cells, texts) {
   const next = { ...state, view: 'table', menuOpen: false, table: { ...state.table, cells, judged: {}, result: null, note: null } };
   const judging = judgeCells(next, AllCells) ?? none(next);
-  return { state: judging.state,
-    effects: [{ type: 'unlink' }, ...judging.effects, focus('cell-0'), ...say([texts.linkOpened]), keep(judging.state)] };
+  return { state: judging.state, effects: [...judging.effects, focus('cell-0'), ...say([texts.linkOpened]), keep(judging.state)] };
 }
 
 export const LinkCases = {

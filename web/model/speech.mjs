@@ -10,7 +10,6 @@
 // move of the focus, or just before a key is let go, so a message waits
 // until the focus has stood and the keys have rested for a moment;
 // messages that meet while one waits go together.
-import { marksSaid } from './grid.mjs';
 import { none } from './state.mjs';
 
 const BurstLines = 6;  // more lines than this are said as their count and the last
@@ -53,8 +52,7 @@ function tell(state, at) {
   }
   const text = speech.waiting.map((part) => part.text).join(' ');
   const spoken = speech.spoken + 1;
-  const table = marksSaid(state.table, speech.waiting.map((part) => part.about));
-  return { state: { ...state, table, speech: { waiting: [], timer: false, spoken } },
+  return { state: { ...state, speech: { waiting: [], timer: false, spoken } },
     effects: [{ type: 'speak', text }, { type: 'timer', milliseconds: HeardMilliseconds, message: { type: 'speechHeard', spoken } }] };
 }
 
@@ -69,18 +67,15 @@ export const SpeechCases = {
 };
 
 // After every message: what the update said ('say' effects: PARTS, each
-// said as a paragraph; ONLYIN 'field', said only where the field has the
-// focus, whose description says them otherwise; ABOUT, what they tell
-// of) waits its moment; 'unsay' takes back what waits ABOUT a thing.
+// said as a paragraph; ABOUT, what they tell of) waits its moment;
+// 'unsay' takes back what waits ABOUT a thing.
 export function followSpeech({ state, effects }, { at }) {
   let { waiting } = state.speech;
   const others = [];
   for (const effect of effects) {
     if (effect.type === 'unsay') waiting = waiting.filter((part) => part.about !== effect.about);
     else if (effect.type !== 'say') others.push(effect);
-    else if (effect.onlyIn !== 'field' || state.focus.on === 'field') {
-      waiting = [...waiting, ...effect.parts.map((text) => ({ text, about: effect.about ?? null }))];
-    }
+    else waiting = [...waiting, ...effect.parts.map((text) => ({ text, about: effect.about ?? null }))];
   }
   const told = tell({ ...state, speech: { ...state.speech, waiting } }, at);
   return { state: told.state, effects: [...others, ...told.effects] };

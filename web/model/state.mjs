@@ -33,9 +33,7 @@ export function initialState({ drawn = [], prompt = '' } = {}) {
     // The table: each cell's text, what the program reads in each (by
     // index) and which it has been asked, the result of the latest run on
     // it, and a note of the latest paste.
-    // A cell the program cannot read that the user just left shows its
-    // mark as a screen reader is told of it (unmarked: index -> text).
-    table: { cells: Array(CellCount).fill(''), judged: {}, asked: {}, unmarked: {}, result: null, note: null },
+    table: { cells: Array(CellCount).fill(''), judged: {}, asked: {}, result: null, note: null },
     keeping: true,  // the tab's storage holds what a reload would otherwise lose
     tap: null,  // the latest tap on a control: { id, at, x, y }
     // The installed app: a new version ready (its number), the address

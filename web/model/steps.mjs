@@ -22,7 +22,7 @@ export const StepsCases = {
     const { steps } = state;
     if (steps === null || steps.terms === null) return none(state);
     const chosen = Math.max(0, Math.min(TermCount - 1, index));
-    if (chosen === steps.chosen) return { state, effects: [focus('terms')] };
-    return { state: { ...state, steps: { ...steps, chosen } }, effects: [focus('terms')] };
+    const next = chosen === steps.chosen ? state : { ...state, steps: { ...steps, chosen } };
+    return { state: next, effects: [focus('terms')] };
   },
 };

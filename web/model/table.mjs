@@ -92,6 +92,10 @@ function cellsTaken(state, { placed, from }, { texts }) {
     ...say([texts.carried(placed.length, from)]), keep(judging.state)] };
 }
 
+// Whether putting the texts FILLED into the table's first cells would
+// replace other numbers there: the user is asked first then.
+export const replacesOthers = ({ cells }, filled) => filled.some((text, i) => cells[i] !== '' && cells[i] !== text);
+
 // The texts FILLED (in the order the program reads them) into the table,
 // asked about first where it holds other numbers.
 function carry(state, filled, from, context) {
@@ -99,9 +103,8 @@ function carry(state, filled, from, context) {
   if (filled.every((text, i) => state.table.cells[i] === text)) {
     return { state, effects: [focus(`cell-${Math.min(filled.length, CellCount - 1)}`)] };
   }
-  const differs = filled.some((text, i) => state.table.cells[i] !== '' && state.table.cells[i] !== text);
   const yes = { type: 'cellsTaken', placed, from };
-  if (differs) {
+  if (replacesOthers(state.table, filled)) {
     return { state, effects: [{ type: 'ask', question: context.texts.replaceCells(filled.length), yes,
       no: { type: 'cellsKept' } }] };
   }
@@ -120,9 +123,7 @@ export const TableCases = {
   },
   cellEdited(state, { index, text }) {
     if (state.table.cells[index] === text) return none(state);
-    const unmarked = { ...state.table.unmarked };
-    delete unmarked[index];
-    const next = placeCells(state, [{ index, text }], { note: null, unmarked });
+    const next = placeCells(state, [{ index, text }], { note: null });
     return { state: next, effects: [{ type: 'unsay', about: `cell-${index}` }, keep(next)] };
   },
   // A cell left: what the program reads in it is asked, and a text it
@@ -133,25 +134,21 @@ export const TableCases = {
   cellsPasted(state, { index, text }, context) {
     return fillTable(state, placeBlock(pastedRows(text), index), context);
   },
-  // What the program reads in cells. A cell left that it cannot read is
-  // said, and marked as it is said: a screen reader that heard of the
-  // mark on the cell the focus just left, before it heard of the focus's
-  // move, would tell of that cell once more.
+  // What the program reads in cells; a cell left that it cannot read is
+  // said.
   cellsJudged(state, { results, announce = false }, { texts }) {
     const judged = { ...state.table.judged };
     const asked = { ...state.table.asked };
-    const unmarked = { ...state.table.unmarked };
     const said = [];
     for (const { index, text, judgement } of results) {
       if (asked[index] === text) delete asked[index];
       if (state.table.cells[index] !== text) continue;
       judged[index] = { text, ...judgement };
       if (announce && judgement.kind === 'malformed') {
-        unmarked[index] = text;
         said.push(...say([`${cellName(texts, index)}: ${texts.cellMalformed(judgement.reason)}`], { about: `cell-${index}` }));
       }
     }
-    return { state: { ...state, table: { ...state.table, judged, asked, unmarked } }, effects: said };
+    return { state: { ...state, table: { ...state.table, judged, asked } }, effects: said };
   },
   // What the program reads in the console's typed LINES: the cells they
   // fill, asked about first where the table holds other numbers.

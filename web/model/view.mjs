@@ -6,7 +6,7 @@
 // and the table's cells. The applier (document/apply.mjs) only makes the
 // document so; the build draws the first state's controls into the
 // page's markup from this too.
-import { FocusFallbacks, controlsOf } from './controls.mjs';
+import { FocusFallbacks, controlsOf, outOfSight } from './controls.mjs';
 import { describeStatus } from './status.mjs';
 import { holdsNumbers } from './grid.mjs';
 
@@ -24,7 +24,7 @@ export function describe(state, texts) {
   for (const id of leaving) {
     const control = id === 'field' ? field : controls[id];
     if (!control) continue;
-    const unseen = !control.shown || (state.display.narrow && control.place === 'menu' && !state.menuOpen);
+    const unseen = outOfSight(state, control);
     if (id === 'field') field = { ...field, enabled: true };
     else controls[id] = { ...control, leaving: unseen, enabled: true };
   }
@@ -51,7 +51,7 @@ export function describe(state, texts) {
     help: helpOf(state, texts),
     reading: reading(run, texts),
     transcript: state.transcript.lines,
-    table: describeTable(table, texts),
+    table: describeTable(table, state.speech.waiting, texts),
     // Postup výpočtu explains the numbers it was computed from; beside a
     // table that holds others now, it says so.
     steps: state.steps && { ...state.steps,
@@ -82,12 +82,16 @@ function reading(run, texts) {
 // it where that is not what the text shows: a text it cannot read (with
 // the report's words), a number it reads as another, an end of input,
 // and for an empty cell the 0 it reads, which a screen reader hears
-// while the eye sees a grey 0.
-function describeTable(table, texts) {
+// while the eye sees a grey 0. A cell left that the program cannot read
+// is marked as a screen reader is told of it (WAITING, what waits to be
+// said): one that heard of the mark on the cell the focus just left,
+// before it heard of the focus's move, would tell of that cell again.
+function describeTable(table, waiting, texts) {
+  const unsaid = new Set(waiting.map((part) => part.about));
   const cells = table.cells.map((text, index) => {
     const judged = table.judged[index];
     let mark = null;
-    if (judged && judged.text === text && table.unmarked[index] !== text) {
+    if (judged && judged.text === text && !unsaid.has(`cell-${index}`)) {
       if (judged.kind === 'malformed') mark = { kind: 'malformed', text: texts.cellMalformed(judged.reason) };
       else if (judged.kind === 'ends') mark = { kind: 'note', text: texts.cellEnds(judged.value) };
       else if (judged.kind === 'number' && String(judged.value) !== text) mark = { kind: 'note', text: texts.cellReads(judged.value) };
