@@ -134,6 +134,13 @@ export const StepsCases = [
       await driver.waitFor(() => document.activeElement?.getAttribute('aria-activedescendant') === 'term-19');
       await driver.press('Home');
       await driver.waitFor(() => document.activeElement?.getAttribute('aria-activedescendant') === 'term-0');
+      // The list scrolls the chosen term into view in the next frame: the
+      // click below waits for that, as a user's eye does.
+      await driver.waitFor(() => {
+        const head = document.querySelector('.terms-head').getBoundingClientRect();
+        const term = document.getElementById('term-0').getBoundingClientRect();
+        return Math.abs(term.top - head.bottom) < 1;
+      });
       // A click on term 12, subtracted, which takes x10 of the second row.
       await driver.click('#term-11');
       await driver.waitFor(() => document.activeElement?.getAttribute('aria-activedescendant') === 'term-11');
